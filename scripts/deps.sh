@@ -1,0 +1,33 @@
+# Debian packages Quillet needs to build, test and run; sourced by the scripts.
+# Build: compiler, CMake, GoogleTest, the archive libraries dosarc links against.
+# Run: the Debian archivers dosarc drives for the kinds no library covers.
+# Test: independent readers that check every archive dosarc writes.
+QUILLET_PACKAGES=(
+  g++ cmake ninja-build pkg-config make
+  libgtest-dev libgmock-dev
+  zlib1g-dev libzip-dev libarchive-dev liblhasa-dev
+  arj unar
+  zip unzip arc nomarch lhasa 7zip libarchive-tools
+)
+
+# quillet_install_missing: installs, quietly, only the packages that are not there yet.
+quillet_install_missing() {
+  local missing=()
+  local p
+  for p in "${QUILLET_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing Debian packages: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq >/dev/null
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
