@@ -1,0 +1,53 @@
+#include "platform/DriveMap.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/testing/TempDrive.h"
+
+namespace quillet {
+namespace {
+
+using testing::TempDirectory;
+
+TEST(DriveMap, ParsesLettersAndDirectories) {
+  TempDirectory c;
+  TempDirectory d;
+  const auto map = DriveMap::parse("c=" + c.path() + "; D:=" + d.path() + ";");
+  ASSERT_NE(map.root('C'), nullptr);
+  EXPECT_EQ(*map.root('C'), c.path());
+  EXPECT_EQ(*map.root('D'), d.path());
+  EXPECT_EQ(map.root('E'), nullptr);
+  EXPECT_EQ(map.letters(), (std::vector<char>{'C', 'D'}));
+}
+
+TEST(DriveMap, RejectsMalformedValues) {
+  TempDirectory c;
+  const std::vector<std::string> bad_values = {"",
+                                               "C",
+                                               "CC=" + c.path(),
+                                               "1=" + c.path(),
+                                               "C=relative/dir",
+                                               "C=" + c.path() + "/missing",
+                                               "C=" + c.path() + ";C=" + c.path()};
+  for (const auto& bad : bad_values) {
+    EXPECT_THROW(DriveMap::parse(bad), std::invalid_argument) << bad;
+  }
+}
+
+TEST(DriveMap, LocatesHostPathsByLongestMatch) {
+  TempDirectory c;
+  const std::string inner = c.path() + "/BBS";
+  std::filesystem::create_directories(inner + "/UPLOAD");
+  const auto map = DriveMap::parse("C=" + c.path() + ";E=" + inner);
+  const auto found = map.locate(inner + "/UPLOAD");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->drive, 'E');
+  EXPECT_EQ(found->components, (std::vector<std::string>{"UPLOAD"}));
+  EXPECT_FALSE(map.locate("/nowhere/else"));
+}
+
+}  // namespace
+}  // namespace quillet

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillet {
+
+// DOS search attributes. Ordinary files always match; directories only when the mask asks.
+namespace attr {
+constexpr int kReadOnly = 0x01;
+constexpr int kHidden = 0x02;
+constexpr int kSystem = 0x04;
+constexpr int kVolumeLabel = 0x08;
+constexpr int kDirectory = 0x10;
+constexpr int kArchive = 0x20;
+// Read-only, hidden, system and archive: every file, no directory.
+constexpr int kAnyFile = 0x27;
+}  // namespace attr
+
+// A file's modification time packed as DOS stores it (local time, two-second resolution).
+struct DosStamp {
+  std::uint16_t date = 0;  // bits 15-9 year-1980, 8-5 month, 4-0 day
+  std::uint16_t time = 0;  // bits 15-11 hour, 10-5 minute, 4-0 seconds/2
+  friend bool operator==(const DosStamp&, const DosStamp&) = default;
+};
+
+enum class OpenMode {
+  kInput,   // existing file, read only
+  kOutput,  // created, or emptied when it exists
+  kAppend,  // created when absent, writes go to the end
+  kBinary,  // read and write, created when absent
+};
+
+// An open file. Every failure raises DosError.
+class DosFile {
+ public:
+  virtual ~DosFile() = default;
+  // Reads up to buffer.size() bytes at the current position; returns how many were read (0 at the
+  // end).
+  virtual std::size_t read(std::span<char> buffer) = 0;
+  virtual void write(std::string_view bytes) = 0;
+  virtual std::uint64_t length() = 0;
+  // Flushes and releases the file; further calls do nothing. The destructor closes too.
+  virtual void close() = 0;
+};
+
+// The DOS file and directory services, on DOS paths ("C:\UPLOAD\TEST.ZIP", "..", "QUILLET", "\").
+// A path without a drive letter is on the current drive; one without a leading backslash is
+// relative to that drive's current directory. Every failing operation raises DosError with the
+// number the user will see.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Names (upper case, no directory) of the entries that match `spec` under the DOS wildcard rules
+  // and the attribute mask, sorted by name. Never raises: a bad path matches nothing.
+  virtual std::vector<std::string> find(std::string_view spec, int attributeMask) = 0;
+
+  // The current drive's letter ('A' to 'Z').
+  virtual char currentDrive() = 0;
+  // Makes a drive current, as DOS select-disk: a drive that does not exist leaves the current one.
+  virtual void selectDrive(char letter) = 0;
+  // The current directory of a drive as DOS gives it: no drive, no leading or final backslash,
+  // empty at the root. Drive 0 is the current drive.
+  virtual std::string currentDirectory(char drive = 0) = 0;
+  virtual void changeDirectory(std::string_view path) = 0;
+  virtual void makeDirectory(std::string_view path) = 0;
+  virtual void removeDirectory(std::string_view path) = 0;
+
+  virtual std::unique_ptr<DosFile> open(std::string_view path, OpenMode mode) = 0;
+  // DOS rename: the destination must not exist (58), and both must be on one host file system (74).
+  virtual void rename(std::string_view from, std::string_view to) = 0;
+  // Puts `from` in the place of an existing `to` in one step, so that `to` is never missing.
+  virtual void replace(std::string_view from, std::string_view to) = 0;
+  virtual void remove(std::string_view path) = 0;
+
+  virtual DosStamp fileStamp(std::string_view path) = 0;
+  virtual void setFileStamp(std::string_view path, DosStamp stamp) = 0;
+
+  // The host path that a DOS path stands for, for handing paths to child processes.
+  virtual std::string hostPath(std::string_view path) = 0;
+};
+
+// Forwards every call to another file system. Tests derive from it to fail chosen operations.
+class FileSystemWrapper : public FileSystem {
+ public:
+  explicit FileSystemWrapper(FileSystem& target) : target_(target) {}
+
+  std::vector<std::string> find(std::string_view spec, int attributeMask) override {
+    return target_.find(spec, attributeMask);
+  }
+  char currentDrive() override { return target_.currentDrive(); }
+  void selectDrive(char letter) override { target_.selectDrive(letter); }
+  std::string currentDirectory(char drive = 0) override { return target_.currentDirectory(drive); }
+  void changeDirectory(std::string_view path) override { target_.changeDirectory(path); }
+  void makeDirectory(std::string_view path) override { target_.makeDirectory(path); }
+  void removeDirectory(std::string_view path) override { target_.removeDirectory(path); }
+  std::unique_ptr<DosFile> open(std::string_view path, OpenMode mode) override {
+    return target_.open(path, mode);
+  }
+  void rename(std::string_view from, std::string_view to) override { target_.rename(from, to); }
+  void replace(std::string_view from, std::string_view to) override { target_.replace(from, to); }
+  void remove(std::string_view path) override { target_.remove(path); }
+  DosStamp fileStamp(std::string_view path) override { return target_.fileStamp(path); }
+  void setFileStamp(std::string_view path, DosStamp stamp) override {
+    target_.setFileStamp(path, stamp);
+  }
+  std::string hostPath(std::string_view path) override { return target_.hostPath(path); }
+
+ protected:
+  FileSystem& target() { return target_; }
+
+ private:
+  FileSystem& target_;
+};
+
+}  // namespace quillet

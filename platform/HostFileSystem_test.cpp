@@ -1,0 +1,179 @@
+#include "platform/HostFileSystem.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/DosError.h"
+#include "platform/testing/TempDrive.h"
+
+namespace quillet {
+namespace {
+
+using testing::TempDrive;
+
+int errorOf(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const DosError& error) {
+    return error.number();
+  }
+  return 0;
+}
+
+TEST(HostFileSystem, FindAppliesWildcardsAndAttributeMasks) {
+  TempDrive drive;
+  drive.put("UPLOAD/test.zip", "x");
+  drive.put("UPLOAD/HID.ARJ", "x");
+  drive.put("UPLOAD/README", "x");
+  drive.put("UPLOAD/Long file name.zip", "x");  // not an 8.3 name: invisible
+  drive.put("UPLOAD/toolongname.zip", "x");
+  drive.makeDirectory("UPLOAD/NEW");
+  auto& fs = drive.fs();
+
+  EXPECT_EQ(fs.find("C:\\UPLOAD\\*.*", attr::kAnyFile),
+            (std::vector<std::string>{"HID.ARJ", "README", "TEST.ZIP"}));
+  EXPECT_EQ(fs.find("C:\\UPLOAD\\*.*", attr::kDirectory),
+            (std::vector<std::string>{"HID.ARJ", "NEW", "README", "TEST.ZIP"}));
+  EXPECT_EQ(fs.find("c:\\upload\\*.zip", attr::kAnyFile), (std::vector<std::string>{"TEST.ZIP"}));
+  // A directory is found with mask 16 only; a file with either mask.
+  EXPECT_EQ(fs.find("C:\\UPLOAD", attr::kDirectory).size(), 1u);
+  EXPECT_TRUE(fs.find("C:\\UPLOAD", attr::kAnyFile).empty());
+  EXPECT_EQ(fs.find("C:\\UPLOAD\\TEST.ZIP", attr::kDirectory).size(), 1u);
+  // Missing directories and bad names match nothing and raise nothing.
+  EXPECT_TRUE(fs.find("C:\\MISSING\\*.*", attr::kAnyFile).empty());
+  EXPECT_TRUE(fs.find("Q:\\*.*", attr::kAnyFile).empty());
+  EXPECT_TRUE(fs.find("C:\\UPLOAD\\NEW\\*.*", attr::kAnyFile).empty());
+}
+
+TEST(HostFileSystem, ResolvesComponentsWithoutRegardToCaseExactMatchFirst) {
+  TempDrive drive;
+  drive.put("Pcb/Main/dir1", "lower");
+  drive.put("Pcb/Main/DIR1", "upper");
+  auto& fs = drive.fs();
+  EXPECT_EQ(fs.hostPath("C:\\PCB\\MAIN\\DIR1"), drive.host("Pcb/Main/DIR1"));
+  EXPECT_EQ(fs.hostPath("C:\\pcb\\main\\dir1"), drive.host("Pcb/Main/dir1"));
+  // A name that does not exist yet is created as written.
+  auto file = fs.open("C:\\PCB\\MAIN\\NEW.DIR", OpenMode::kOutput);
+  file->write("x");
+  file->close();
+  EXPECT_TRUE(drive.exists("Pcb/Main/NEW.DIR"));
+}
+
+TEST(HostFileSystem, DotDotNeverLeavesTheDrive) {
+  TempDrive drive;
+  drive.put("A/FILE.TXT", "x");
+  auto& fs = drive.fs();
+  EXPECT_EQ(fs.hostPath("C:\\..\\..\\.."), drive.host());
+  EXPECT_EQ(fs.hostPath("C:\\A\\..\\..\\A\\.\\FILE.TXT"), drive.host("A/FILE.TXT"));
+  fs.changeDirectory("C:\\A");
+  fs.changeDirectory("..");
+  fs.changeDirectory("..");
+  EXPECT_EQ(fs.currentDirectory(), "");
+  EXPECT_EQ(errorOf([&] { fs.open("C:\\..\\etc/passwd", OpenMode::kInput); }),
+            dos_error::kBadFileName);
+}
+
+TEST(HostFileSystem, KeepsACurrentDirectoryPerDrive) {
+  TempDrive drive(true);
+  drive.makeDirectory("BBS/MAIN");
+  drive.makeDirectory("WORK", 'D');
+  auto& fs = drive.fs();
+  EXPECT_EQ(fs.currentDrive(), 'C');
+  fs.changeDirectory("C:\\bbs\\main");
+  fs.changeDirectory("D:\\WORK");  // another drive's directory: the current drive stays
+  EXPECT_EQ(fs.currentDrive(), 'C');
+  EXPECT_EQ(fs.currentDirectory(), "BBS\\MAIN");
+  fs.selectDrive('d');
+  EXPECT_EQ(fs.currentDrive(), 'D');
+  EXPECT_EQ(fs.currentDirectory(), "WORK");
+  fs.selectDrive('Q');  // not mapped: nothing changes
+  EXPECT_EQ(fs.currentDrive(), 'D');
+  EXPECT_EQ(fs.currentDirectory('C'), "BBS\\MAIN");
+  // Relative names follow the current directory of their drive.
+  fs.open("C:X.TXT", OpenMode::kOutput)->close();
+  EXPECT_TRUE(drive.exists("BBS/MAIN/X.TXT"));
+}
+
+TEST(HostFileSystem, StartsInTheDriveHoldingTheHostDirectory) {
+  TempDrive drive;
+  drive.makeDirectory("BBS/Nodes");
+  HostFileSystem inside(DriveMap::parse("C=" + drive.host()), drive.host("BBS/Nodes"));
+  EXPECT_EQ(inside.currentDrive(), 'C');
+  EXPECT_EQ(inside.currentDirectory(), "BBS\\NODES");
+  HostFileSystem outside(DriveMap::parse("C=" + drive.host("BBS")), "/");
+  EXPECT_EQ(outside.currentDirectory(), "");
+}
+
+TEST(HostFileSystem, FileOperationsRaiseTheUsersErrorNumbers) {
+  TempDrive drive;
+  drive.put("A.TXT", "a");
+  drive.put("B.TXT", "b");
+  drive.makeDirectory("DIR");
+  auto& fs = drive.fs();
+  EXPECT_EQ(errorOf([&] { fs.open("C:\\MISSING.TXT", OpenMode::kInput); }),
+            dos_error::kFileNotFound);
+  EXPECT_EQ(errorOf([&] { fs.open("C:\\NODIR\\X.TXT", OpenMode::kOutput); }),
+            dos_error::kPathNotFound);
+  EXPECT_EQ(errorOf([&] { fs.remove("C:\\MISSING.TXT"); }), dos_error::kFileNotFound);
+  EXPECT_EQ(errorOf([&] { fs.rename("C:\\A.TXT", "C:\\B.TXT"); }), dos_error::kFileAlreadyExists);
+  EXPECT_EQ(errorOf([&] { fs.rename("C:\\MISSING.TXT", "C:\\C.TXT"); }), dos_error::kFileNotFound);
+  EXPECT_EQ(errorOf([&] { fs.open("C:\\DIR", OpenMode::kInput); }),
+            dos_error::kPathFileAccessError);
+  EXPECT_EQ(errorOf([&] { fs.makeDirectory("C:\\DIR"); }), dos_error::kPathFileAccessError);
+  EXPECT_EQ(errorOf([&] { fs.removeDirectory("C:\\NODIR"); }), dos_error::kPathNotFound);
+  EXPECT_EQ(errorOf([&] { fs.changeDirectory("C:\\A.TXT"); }), dos_error::kPathNotFound);
+  drive.put("DIR/KEEP", "x");
+  EXPECT_EQ(errorOf([&] { fs.removeDirectory("C:\\DIR"); }), dos_error::kPathFileAccessError);
+}
+
+TEST(HostFileSystem, RenamesAcrossDrivesAreRefused) {
+  TempDrive drive(true);
+  drive.put("A.TXT", "a");
+  EXPECT_EQ(errorOf([&] { drive.fs().rename("C:\\A.TXT", "D:\\A.TXT"); }),
+            dos_error::kRenameAcrossDisks);
+}
+
+TEST(HostFileSystem, ReplaceSwapsInOneStep) {
+  TempDrive drive;
+  drive.put("NEW.TXT", "new");
+  drive.put("OLD.TXT", "old");
+  drive.fs().replace("C:\\NEW.TXT", "C:\\OLD.TXT");
+  EXPECT_EQ(drive.read("OLD.TXT"), "new");
+  EXPECT_FALSE(drive.exists("NEW.TXT"));
+}
+
+TEST(HostFileSystem, ReadsWritesAppendsAndMeasures) {
+  TempDrive drive;
+  auto& fs = drive.fs();
+  auto out = fs.open("C:\\LOG.TXT", OpenMode::kOutput);
+  out->write("one\r\n");
+  out->close();
+  auto append = fs.open("C:\\LOG.TXT", OpenMode::kAppend);
+  append->write("two\r\n");
+  EXPECT_EQ(append->length(), 10u);
+  append->close();
+  auto in = fs.open("c:\\log.txt", OpenMode::kInput);
+  std::string buffer(64, '\0');
+  EXPECT_EQ(in->read(buffer), 10u);
+  EXPECT_EQ(buffer.substr(0, 10), "one\r\ntwo\r\n");
+  EXPECT_EQ(in->read(buffer), 0u);
+}
+
+TEST(HostFileSystem, StampsRoundTripWithTwoSecondResolution) {
+  TempDrive drive;
+  drive.put("A.ZIP", "x");
+  auto& fs = drive.fs();
+  // 23 July 1993 14:05:08; 31 December 2025 23:59:58 (top bit of the time set); 1 January 1980.
+  for (const DosStamp stamp : {DosStamp{6903, 28836},
+                               DosStamp{static_cast<std::uint16_t>(45 << 9 | 12 << 5 | 31),
+                                        static_cast<std::uint16_t>(23 << 11 | 59 << 5 | 29)},
+                               DosStamp{33, 0}}) {
+    fs.setFileStamp("C:\\A.ZIP", stamp);
+    EXPECT_EQ(fs.fileStamp("C:\\A.ZIP"), stamp);
+  }
+}
+
+}  // namespace
+}  // namespace quillet

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace quillet {
+
+// The 80-column text screen: rows 1 to 25, columns 1 to 80.
+class Screen {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+
+  virtual ~Screen() = default;
+  // Clears the screen and puts the cursor at row 1, column 1.
+  virtual void clear() = 0;
+  virtual void locate(int row, int column) = 0;
+  // Writes text at the cursor, without a line end; text past column 80 goes on in the next row.
+  virtual void write(std::string_view text) = 0;
+  // Ends the line: the cursor goes to column 1 of the next row (the screen scrolls at the bottom).
+  virtual void newLine() = 0;
+  virtual void bell() = 0;
+
+  void writeLine(std::string_view text) {
+    write(text);
+    newLine();
+  }
+};
+
+// An in-memory screen whose rows and columns tests can read back.
+class MemoryScreen : public Screen {
+ public:
+  MemoryScreen();
+  void clear() override;
+  void locate(int row, int column) override;
+  void write(std::string_view text) override;
+  void newLine() override;
+  void bell() override { ++bells_; }
+
+  // The text of a row (1 to 25), trailing blanks removed.
+  std::string row(int row) const;
+  // The text that starts at row, column; `length` characters.
+  std::string at(int row, int column, std::size_t length) const;
+  // Every row, trailing blanks removed, joined with "\n"; trailing empty rows left out.
+  std::string text() const;
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }
+  int bells() const { return bells_; }
+  int clears() const { return clears_; }
+  // Everything ever written, line ends as "\n", for checks of order across clears and scrolling.
+  const std::string& transcript() const { return transcript_; }
+
+ private:
+  void scroll();
+  std::array<std::string, kRows> cells_;
+  int row_ = 1;
+  int column_ = 1;
+  int bells_ = 0;
+  int clears_ = 0;
+  std::string transcript_;
+};
+
+// A terminal: ANSI sequences for clearing and cursor positions.
+class AnsiScreen : public Screen {
+ public:
+  explicit AnsiScreen(std::ostream& out) : out_(out) {}
+  void clear() override;
+  void locate(int row, int column) override;
+  void write(std::string_view text) override;
+  void newLine() override;
+  void bell() override;
+
+ private:
+  std::ostream& out_;
+};
+
+// Standard output that is not a terminal: plain text that reads as a log. Each line appears once,
+// in order; moving the cursor ends the line being written; runs of blank lines shrink to one; the
+// bell and clearing print nothing.
+class PlainScreen : public Screen {
+ public:
+  explicit PlainScreen(std::ostream& out) : out_(out) {}
+  ~PlainScreen() override;
+  void clear() override;
+  void locate(int row, int column) override;
+  void write(std::string_view text) override;
+  void newLine() override;
+  void bell() override {}
+
+ private:
+  void endLine();
+  std::ostream& out_;
+  std::string line_;
+  bool lastWasBlank_ = true;
+};
+
+// The screen for standard output: ANSI on a terminal, plain text otherwise or when TERM is dumb.
+std::unique_ptr<Screen> makeConsoleScreen();
+
+}  // namespace quillet

@@ -1,0 +1,69 @@
+#include "platform/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace quillet {
+namespace {
+
+TEST(MemoryScreen, WritesAtRowsAndColumnsWrapsAndScrolls) {
+  MemoryScreen screen;
+  screen.locate(4, 48);
+  screen.write("Processing file 1 of 3");
+  EXPECT_EQ(screen.at(4, 48, 22), "Processing file 1 of 3");
+  screen.locate(6, 1);
+  screen.write(std::string(85, 'x'));
+  EXPECT_EQ(screen.row(6), std::string(80, 'x'));
+  EXPECT_EQ(screen.row(7), "xxxxx");
+  screen.locate(25, 1);
+  screen.writeLine("bottom");
+  EXPECT_EQ(screen.row(24), "bottom");
+  EXPECT_EQ(screen.cursorRow(), 25);
+  screen.bell();
+  EXPECT_EQ(screen.bells(), 1);
+  screen.clear();
+  EXPECT_EQ(screen.text(), "");
+}
+
+TEST(PlainScreen, ReadsAsALog) {
+  std::ostringstream out;
+  {
+    PlainScreen screen(out);
+    screen.clear();
+    screen.writeLine("Quillet v3.0");
+    screen.newLine();
+    screen.locate(4, 48);
+    screen.write(std::string(30, ' '));
+    screen.locate(4, 48);
+    screen.write("Processing file 1 of 2");
+    for (int row = 6; row <= 22; ++row) {  // clearing the work area
+      screen.locate(row, 1);
+      screen.writeLine(std::string(85, ' '));
+    }
+    screen.locate(6, 1);
+    screen.write("Checking archive A.ZIP - Archive type is ");
+    screen.write("ZIP");
+    screen.newLine();
+    screen.newLine();
+    screen.bell();
+    screen.write("Done.");
+  }
+  EXPECT_EQ(out.str(),
+            "Quillet v3.0\n\nProcessing file 1 of 2\n\nChecking archive A.ZIP - Archive type is "
+            "ZIP\n\nDone.\n");
+}
+
+TEST(AnsiScreen, SendsCursorSequences) {
+  std::ostringstream out;
+  AnsiScreen screen(out);
+  screen.clear();
+  screen.locate(4, 48);
+  screen.write("x");
+  screen.newLine();
+  screen.bell();
+  EXPECT_EQ(out.str(), "\x1b[2J\x1b[H\x1b[4;48Hx\r\n\a");
+}
+
+}  // namespace
+}  // namespace quillet

@@ -1,0 +1,71 @@
+#include "platform/testing/TempDrive.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace quillet::testing {
+
+namespace fs = std::filesystem;
+
+TempDirectory::TempDirectory() {
+  std::string pattern = (fs::temp_directory_path() / "quillet-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("cannot make a temporary directory");
+  }
+  path_ = fs::canonical(pattern).string();
+}
+
+TempDirectory::~TempDirectory() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+TempDrive::TempDrive(bool withDriveD) : withD_(withDriveD) {
+  std::string map = "C=" + c_.path();
+  if (withD_) {
+    map += ";D=" + d_.path();
+  }
+  fs_ = std::make_unique<HostFileSystem>(DriveMap::parse(map), c_.path());
+}
+
+std::string TempDrive::host(const std::string& relative, char drive) const {
+  const std::string& root = drive == 'D' ? d_.path() : c_.path();
+  return relative.empty() ? root : root + "/" + relative;
+}
+
+std::string TempDrive::put(const std::string& relative, const std::string& bytes, char drive) {
+  const std::string path = host(relative, drive);
+  fs::create_directories(fs::path(path).parent_path());
+  writeHostFile(path, bytes);
+  return path;
+}
+
+void TempDrive::makeDirectory(const std::string& relative, char drive) {
+  fs::create_directories(host(relative, drive));
+}
+
+std::string TempDrive::read(const std::string& relative, char drive) const {
+  return exists(relative, drive) ? readHostFile(host(relative, drive)) : std::string();
+}
+
+bool TempDrive::exists(const std::string& relative, char drive) const {
+  return fs::exists(host(relative, drive));
+}
+
+std::string readHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void writeHostFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+}  // namespace quillet::testing
