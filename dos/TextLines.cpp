@@ -1,0 +1,75 @@
+#include "dos/TextLines.h"
+
+#include "platform/DosError.h"
+
+namespace quillet::dos {
+
+namespace {
+constexpr char kEndOfText = '\x1a';
+constexpr std::size_t kChunk = 16384;
+}  // namespace
+
+TextReader::TextReader(DosFile& file, LineEnds ends) : file_(file), ends_(ends), buffer_(kChunk) {}
+
+bool TextReader::fill() {
+  if (endOfFile_) {
+    return false;
+  }
+  if (position_ < size_) {
+    return true;
+  }
+  size_ = file_.read(buffer_);
+  position_ = 0;
+  if (size_ == 0) {
+    endOfFile_ = true;
+  }
+  return size_ > 0;
+}
+
+int TextReader::peek() {
+  while (fill()) {
+    const char c = buffer_[position_];
+    if (c == kEndOfText) {
+      endOfFile_ = true;
+      return -1;
+    }
+    if (c != '\0') {
+      return static_cast<unsigned char>(c);
+    }
+    ++position_;
+  }
+  return -1;
+}
+
+bool TextReader::atEnd() {
+  return peek() < 0;
+}
+
+std::string TextReader::readLine() {
+  if (atEnd()) {
+    throw DosError(dos_error::kInputPastEnd, "input past end");
+  }
+  std::string line;
+  for (int c = peek(); c >= 0; c = peek()) {
+    ++position_;
+    if (c == '\r') {
+      if (peek() == '\n') {
+        ++position_;
+      }
+      break;
+    }
+    if (c == '\n' && ends_ == LineEnds::kCarriageReturnOrLf) {
+      break;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  return line;
+}
+
+void writeLine(DosFile& file, std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  file.write(line);
+}
+
+}  // namespace quillet::dos
