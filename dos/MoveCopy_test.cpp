@@ -29,6 +29,7 @@ class WriteCounter : public FileSystemWrapper {
       writes_.push_back(bytes.size());
       file_->write(bytes);
     }
+    void seek(std::uint64_t position) override { file_->seek(position); }
     std::uint64_t length() override { return file_->length(); }
     void close() override { file_->close(); }
 

@@ -44,6 +44,8 @@ class DosFile {
   // end).
   virtual std::size_t read(std::span<char> buffer) = 0;
   virtual void write(std::string_view bytes) = 0;
+  // Moves the position for the next read or write.
+  virtual void seek(std::uint64_t position) = 0;
   virtual std::uint64_t length() = 0;
   // Flushes and releases the file; further calls do nothing. The destructor closes too.
   virtual void close() = 0;

@@ -144,6 +144,13 @@ class HostFile : public DosFile {
     }
   }
 
+  void seek(std::uint64_t position) override {
+    flush();
+    if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) {
+      raiseErrno(errno, name_);
+    }
+  }
+
   std::uint64_t length() override {
     flush();
     struct stat info {};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "archive/ArcType.h"
+
+namespace quillet {
+
+struct RunContext;
+
+// An archive's file count and the dates ("mm-dd-yy") of its oldest and newest file.
+struct ArchiveStats {
+  std::string fileCount;
+  std::string oldestDate;
+  std::string newestDate;
+};
+
+// Lists the archive with its archiver into ARCINFO.LST in the work directory and reads the count
+// and dates back from the listing columns of its kind.
+ArchiveStats ARCINFO(RunContext& run, const std::string& archivePath, const ArchiveType& type);
+
+}  // namespace quillet
