@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
-#include <span>
 #include <string>
 #include <vector>
+
+#include "dosarc/decode/BitReader.h"
 
 namespace dosarc::decode::testing {
 
@@ -28,10 +28,33 @@ inline std::vector<std::uint8_t> readFixture(const std::string& relative) {
   return readFile(fixturePath(relative));
 }
 
-inline std::span<const std::uint8_t> slice(std::span<const std::uint8_t> bytes, std::size_t offset,
-                                           std::size_t size) {
-  return bytes.subspan(offset, size);
-}
+// Builds small bit streams for hand-made test inputs, in the order a decoder reads them.
+template <BitOrder Order>
+class BitWriter {
+ public:
+  BitWriter& put(std::uint32_t value, unsigned count) {
+    for (unsigned i = 0; i < count; ++i) {
+      const unsigned shift = Order == BitOrder::MsbFirst ? count - 1 - i : i;
+      putBit(((value >> shift) & 1U) != 0);
+    }
+    return *this;
+  }
+
+  const std::vector<std::uint8_t>& data() const { return data_; }
+
+ private:
+  void putBit(bool bit) {
+    if (used_ % 8 == 0) {
+      data_.push_back(0);
+    }
+    const unsigned position = Order == BitOrder::MsbFirst ? 7 - used_ % 8 : used_ % 8;
+    data_.back() = static_cast<std::uint8_t>(data_.back() | (bit ? 1U << position : 0U));
+    ++used_;
+  }
+
+  std::vector<std::uint8_t> data_;
+  unsigned used_ = 0;
+};
 
 }  // namespace dosarc::decode::testing
 
