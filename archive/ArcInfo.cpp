@@ -5,6 +5,7 @@
 
 #include "archive/ListingParse.h"
 #include "dos/TextLines.h"
+#include "run/CurrentFile.h"
 #include "run/RunContext.h"
 
 namespace quillet {
@@ -21,8 +22,7 @@ class ListingFile : public ListingLines {
     if (file_) {
       file_->close();
     }
-    run_.currentFile = path_;
-    file_ = run_.fs().open(path_, OpenMode::kInput);
+    file_ = openNamed(run_, path_, OpenMode::kInput);
     reader_ = std::make_unique<dos::TextReader>(*file_);
   }
 

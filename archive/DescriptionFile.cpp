@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "archive/DescriptionRewrap.h"
-#include "dos/Exists.h"
 #include "dos/TextLines.h"
 #include "platform/DosPath.h"
+#include "run/CurrentFile.h"
 #include "run/RunContext.h"
 
 namespace quillet {
@@ -20,28 +20,16 @@ const std::string kNewSdi = "NEW.SDI";
 // Description files come out of uploads made anywhere, so a bare LF ends their lines as well.
 constexpr auto kDescriptionLineEnds = dos::TextReader::LineEnds::kCarriageReturnOrLf;
 
-std::unique_ptr<DosFile> openNamed(RunContext& run, const std::string& path, OpenMode mode) {
-  run.currentFile = path;
-  return run.fs().open(path, mode);
-}
-
-bool existsNamed(RunContext& run, const std::string& path) {
-  run.currentFile = path;
-  return dos::EXISTS(run.fs(), path, attr::kAnyFile);
-}
-
 void removeIfPresent(RunContext& run, const std::string& path) {
   if (existsNamed(run, path)) {
-    run.fs().remove(path);
+    removeNamed(run, path);
   }
 }
 
 // The rewritten file takes the name of the one it was made from.
 void replaceByRewrite(RunContext& run, const std::string& original, const std::string& rewrite) {
-  run.currentFile = original;
-  run.fs().remove(original);
-  run.currentFile = rewrite;
-  run.fs().rename(rewrite, original);
+  removeNamed(run, original);
+  renameNamed(run, rewrite, original);
 }
 
 // The ZOO archiver wants its commands in lower case.

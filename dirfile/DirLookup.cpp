@@ -1,13 +1,12 @@
 #include "dirfile/DirLookup.h"
 
-#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "dirfile/ExclusionList.h"
 #include "dos/TextColumns.h"
 #include "dos/TextLines.h"
 #include "platform/DosPath.h"
+#include "run/CurrentFile.h"
 #include "run/RunContext.h"
 
 namespace quillet {
@@ -16,11 +15,6 @@ namespace {
 
 constexpr std::size_t kNameField = 12;
 constexpr std::size_t kDescriptionColumn = 34;
-
-std::unique_ptr<DosFile> openNamed(RunContext& run, const std::string& path, OpenMode mode) {
-  run.currentFile = path;
-  return run.fs().open(path, mode);
-}
 
 // The entry name field, stripped of its padding, names the archive in any letter case.
 bool isEntryLineOf(std::string_view line, const std::string& archiveName) {

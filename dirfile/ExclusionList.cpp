@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "dos/Exists.h"
 #include "dos/TextLines.h"
 #include "platform/DosPath.h"
+#include "run/CurrentFile.h"
 #include "run/RunContext.h"
 
 namespace quillet {
@@ -29,11 +29,10 @@ bool ExclusionList::excludes(std::string_view text) const {
 
 ExclusionList loadExclusionList(RunContext& run) {
   const std::string path = run.homeDirectory + "QUILLET.XLD";
-  run.currentFile = path;
-  if (!dos::EXISTS(run.fs(), path, attr::kAnyFile)) {
+  if (!existsNamed(run, path)) {
     return {};
   }
-  auto file = run.fs().open(path, OpenMode::kInput);
+  auto file = openNamed(run, path, OpenMode::kInput);
   dos::TextReader lines(*file);
   std::vector<std::string> prefixes;
   while (!lines.atEnd()) {
