@@ -50,9 +50,11 @@ std::string TextReader::readLine() {
     throw DosError(dos_error::kInputPastEnd, "input past end");
   }
   std::string line;
+  bool afterBareLf = false;
   for (int c = peek(); c >= 0; c = peek()) {
     ++position_;
-    if (c == '\r') {
+    // A CR straight after a bare LF is text too: a file with LF CR line ends reads as one line.
+    if (c == '\r' && !afterBareLf) {
       if (peek() == '\n') {
         ++position_;
       }
@@ -61,6 +63,7 @@ std::string TextReader::readLine() {
     if (c == '\n' && ends_ == LineEnds::kCarriageReturnOrLf) {
       break;
     }
+    afterBareLf = c == '\n';
     line.push_back(static_cast<char>(c));
   }
   return line;

@@ -9,7 +9,8 @@
 namespace quillet::dos {
 
 // Reads text lines the DOS way: a line ends at CR, and a LF right after the CR belongs to the line
-// end; a LF elsewhere is an ordinary character; NUL bytes are dropped; the byte 1Ah ends the file.
+// end; a LF elsewhere is an ordinary character, and so is a CR right after such a LF; NUL bytes are
+// dropped; the byte 1Ah ends the file.
 // Lines have no length limit.
 class TextReader {
  public:

@@ -33,9 +33,10 @@ TEST(TextReader, FollowsTheDosLineRules) {
       {"A\r\nB\r\n", {"A", "B"}},
       {"A\r\nB", {"A", "B"}},  // a last line without CR LF
       {"A\r\n\r\n", {"A", ""}},
-      {"A\rB\r", {"A", "B"}},        // CR alone ends a line
-      {"A\nB\r\n", {"A\nB"}},        // a bare LF is an ordinary character
-      {"A\n\rB\r\n", {"A\n", "B"}},  // the CR after a bare LF ends the line
+      {"A\rB\r", {"A", "B"}},            // CR alone ends a line
+      {"A\nB\r\n", {"A\nB"}},            // a bare LF is an ordinary character
+      {"A\n\rB\r\n", {"A\n\rB"}},        // so is a CR right after a bare LF
+      {"A\n\r\rB\r\n", {"A\n\r", "B"}},  // only the first CR after it
       {std::string("A\0B\r\n", 5), {"AB"}},
       {"A\r\nB\x1a"
        "C\r\n",

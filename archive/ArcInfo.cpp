@@ -1,0 +1,57 @@
+#include "archive/ArcInfo.h"
+
+#include <memory>
+#include <utility>
+
+#include "archive/ListingParse.h"
+#include "dos/TextLines.h"
+#include "run/CurrentFile.h"
+#include "run/RunContext.h"
+
+namespace quillet {
+
+namespace {
+
+// ARCINFO.LST, opened anew for each pass over it.
+class ListingFile : public ListingLines {
+ public:
+  ListingFile(RunContext& run, std::string path) : run_(run), path_(std::move(path)) {}
+
+  void rewind() override {
+    reader_.reset();
+    if (file_) {
+      file_->close();
+    }
+    file_ = openNamed(run_, path_, OpenMode::kInput);
+    reader_ = std::make_unique<dos::TextReader>(*file_);
+  }
+
+  std::optional<std::string> next() override {
+    if (!reader_ || reader_->atEnd()) {
+      return std::nullopt;
+    }
+    return reader_->readLine();
+  }
+
+ private:
+  RunContext& run_;
+  std::string path_;
+  std::unique_ptr<DosFile> file_;
+  std::unique_ptr<dos::TextReader> reader_;
+};
+
+}  // namespace
+
+ArchiveStats ARCINFO(RunContext& run, const std::string& archivePath, const ArchiveType& type) {
+  const std::string listingPath = run.workDirectory + "ARCINFO.LST";
+  run.platform.shell.run(type.listCommand + archivePath + " > " + listingPath);
+  ListingFile listing(run, listingPath);
+  const ListingFacts facts = parseListing(type.kind, listing);
+  if (!facts.countFound) {
+    run.screen().bell();
+    run.screen().writeLine("ERROR");
+  }
+  return {std::to_string(facts.count), facts.oldestDate, facts.newestDate};
+}
+
+}  // namespace quillet

@@ -1,0 +1,147 @@
+#include "archive/DescriptionFile.h"
+
+#include <memory>
+
+#include "archive/DescriptionRewrap.h"
+#include "dos/TextLines.h"
+#include "platform/DosPath.h"
+#include "run/CurrentFile.h"
+#include "run/RunContext.h"
+
+namespace quillet {
+
+namespace {
+
+const std::string kDiz = "FILE_ID.DIZ";
+const std::string kNewDiz = "NEW_ID.DIZ";
+const std::string kSdi = "DESC.SDI";
+const std::string kNewSdi = "NEW.SDI";
+
+// Description files come out of uploads made anywhere, so a bare LF ends their lines as well.
+constexpr auto kDescriptionLineEnds = dos::TextReader::LineEnds::kCarriageReturnOrLf;
+
+void removeIfPresent(RunContext& run, const std::string& path) {
+  if (existsNamed(run, path)) {
+    removeNamed(run, path);
+  }
+}
+
+// The rewritten file takes the name of the one it was made from.
+void replaceByRewrite(RunContext& run, const std::string& original, const std::string& rewrite) {
+  removeNamed(run, original);
+  renameNamed(run, rewrite, original);
+}
+
+// The ZOO archiver wants its commands in lower case.
+void lowerZooCommand(std::string& extractCommand) {
+  if (extractCommand.starts_with("ZOO")) {
+    extractCommand = lowerAscii(extractCommand);
+  }
+}
+
+// Has the archiver put `member` into the work directory, after removing an older copy; the
+// archiver's silence means success is only seen in the file it leaves.
+bool extractMember(RunContext& run, const std::string& archiveName,
+                   const std::string& extractCommand, const std::string& member) {
+  const std::string path = run.workDirectory + member;
+  removeIfPresent(run, path);
+  run.platform.shell.run(extractCommand + run.options.archiveDir + archiveName + " " + member +
+                         " > NUL");
+  return existsNamed(run, path);
+}
+
+void reportNotFound(RunContext& run) {
+  run.screen().writeLine("not found.");
+  run.screen().newLine();
+}
+
+void reportDone(RunContext& run) {
+  run.screen().writeLine("done.");
+  run.screen().newLine();
+}
+
+bool dizIsTooWide(RunContext& run, const std::string& path) {
+  auto file = openNamed(run, path, OpenMode::kInput);
+  dos::TextReader lines(*file, kDescriptionLineEnds);
+  while (!lines.atEnd()) {
+    if (isTooWide(lines.readLine())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void rewrapDiz(RunContext& run) {
+  run.screen().write("formatting... ");
+  const std::string dizPath = run.workDirectory + kDiz;
+  const std::string newPath = run.workDirectory + kNewDiz;
+  std::string text;
+  {
+    auto file = openNamed(run, dizPath, OpenMode::kInput);
+    dos::TextReader lines(*file, kDescriptionLineEnds);
+    text = joinDizLines(lines);
+    file->close();
+  }
+  auto out = openNamed(run, newPath, OpenMode::kOutput);
+  for (const auto& line : wrapDizText(text)) {
+    dos::writeLine(*out, line);
+  }
+  out->close();
+  replaceByRewrite(run, dizPath, newPath);
+}
+
+void checkDiz(RunContext& run) {
+  run.screen().write("found - Checking format... ");
+  if (dizIsTooWide(run, run.workDirectory + kDiz)) {
+    rewrapDiz(run);
+  }
+  reportDone(run);
+}
+
+void rewriteSdi(RunContext& run, DosFile& sdi) {
+  run.screen().write("formatting... ");
+  const std::string newPath = run.workDirectory + kNewSdi;
+  auto out = openNamed(run, newPath, OpenMode::kOutput);
+  dos::TextReader lines(sdi, kDescriptionLineEnds);
+  dos::writeLine(*out, cutSdiText(joinSdiLines(lines)));
+  out->close();
+  sdi.close();
+  replaceByRewrite(run, run.workDirectory + kSdi, newPath);
+}
+
+void checkSdi(RunContext& run) {
+  run.screen().write("found - Checking format... ");
+  auto sdi = openNamed(run, run.workDirectory + kSdi, OpenMode::kInput);
+  if (sdi->length() <= kSdiLength) {
+    run.screen().writeLine("good... ");
+  } else {
+    rewriteSdi(run, *sdi);
+  }
+  sdi->close();
+  reportDone(run);
+}
+
+}  // namespace
+
+int getDescriptionFile(RunContext& run, const std::string& archiveName,
+                       std::string& extractCommand) {
+  run.traceLine("Checking for FILE_ID.DIZ");
+  run.screen().write("Checking archive for FILE_ID.DIZ... ");
+  lowerZooCommand(extractCommand);
+  if (extractMember(run, archiveName, extractCommand, kDiz)) {
+    checkDiz(run);
+    return description::kFileIdDiz;
+  }
+  reportNotFound(run);
+
+  run.traceLine("Checking for DESC.SDI");
+  run.screen().write("Checking archive for DESC.SDI... ");
+  if (extractMember(run, archiveName, extractCommand, kSdi)) {
+    checkSdi(run);
+    return description::kDescSdi;
+  }
+  reportNotFound(run);
+  return description::kNone;
+}
+
+}  // namespace quillet
