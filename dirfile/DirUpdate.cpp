@@ -79,6 +79,7 @@ class DirCopy {
 
   void close() {
     in_->close();
+    run_.currentFile = path_;  // the last buffered lines are written now
     out_->close();
   }
 
