@@ -1,0 +1,75 @@
+#include "archive/AddDiz.h"
+
+#include "archive/ArcInfo.h"
+#include "archive/DescriptionFile.h"
+#include "archive/FileFingerprint.h"
+#include "dos/Exists.h"
+#include "dos/FileDate.h"
+#include "run/RunContext.h"
+
+namespace quillet {
+
+namespace {
+
+void removeIfPresent(RunContext& run, const std::string& path) {
+  if (dos::EXISTS(run.fs(), path, attr::kAnyFile)) {
+    run.currentFile = path;
+    run.fs().remove(path);
+  }
+}
+
+// The DIR description becomes the FILE_ID.DIZ to add, in place of any other there.
+void takeDirDescription(RunContext& run, const std::string& fileIdDiz) {
+  removeIfPresent(run, fileIdDiz);
+  const std::string dirDescription = run.workDirectory + "TMP_ID.DIZ";
+  run.currentFile = dirDescription;
+  run.fs().rename(dirDescription, fileIdDiz);
+}
+
+// Runs the add command and judges it by its exit status and by whether the archive changed: an
+// archiver that fails quietly leaves the archive as it was.
+bool addToArchive(RunContext& run, const ArchiveType& type, const std::string& archivePath,
+                  const std::string& fileIdDiz) {
+  run.currentFile = archivePath;
+  const FileFingerprint before = fingerprintOf(run.fs(), archivePath);
+  const int status =
+      run.platform.shell.run(type.addCommand + archivePath + " " + fileIdDiz + " > NUL");
+  run.currentFile = archivePath;
+  const FileFingerprint after = fingerprintOf(run.fs(), archivePath);
+  return status == 0 && after != before;
+}
+
+}  // namespace
+
+bool addFileIdDiz(RunContext& run, const std::string& archiveName, const ArchiveType& type,
+                  int descriptionKind) {
+  const std::string archivePath = run.options.archiveDir + archiveName;
+  const std::string fileIdDiz = run.workDirectory + "FILE_ID.DIZ";
+  const bool replacing = descriptionKind == description::kFileIdDiz && run.options.replaceDiz;
+  run.traceLine("Adding FILE_ID.DIZ to archive - " + archivePath);
+  run.screen().write(replacing ? "Replacing FILE_ID.DIZ ...  "
+                               : "Adding FILE_ID.DIZ to archive...  ");
+
+  if (descriptionKind == description::kNone || replacing) {
+    takeDirDescription(run, fileIdDiz);
+  }
+  std::string archiveDate;
+  std::string archiveTime;
+  int dateError = 0;
+  dos::GETFILDT(run.fs(), archivePath, archiveDate, archiveTime, dateError);
+  // Listed before the add, so that the new FILE_ID.DIZ does not count as the newest file.
+  const ArchiveStats stats = ARCINFO(run, archivePath, type);
+  int ignored = 0;
+  dos::SETFILDT(run.fs(), fileIdDiz, stats.newestDate, archiveTime, ignored);
+
+  const bool added = addToArchive(run, type, archivePath, fileIdDiz);
+  if (dateError == 0) {
+    dos::SETFILDT(run.fs(), archivePath, archiveDate, archiveTime, ignored);
+  }
+  removeIfPresent(run, fileIdDiz);
+  run.screen().writeLine(added ? "Done." : "failed.");
+  run.screen().newLine();
+  return added;
+}
+
+}  // namespace quillet

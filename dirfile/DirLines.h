@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillet {
+
+// The lines of a DIR entry as the update writes them.
+
+// Width of the description column, columns 34 to 78.
+constexpr std::size_t kDescriptionWidth = 45;
+
+// The start of every entry line: the name, the size ending in column 21 (one space after the name
+// when the two do not fit in 21 columns), two spaces, the "mm-dd-yy" date, two spaces.
+std::string entryLead(std::string_view name, std::string_view sizeText, std::string_view date);
+
+// 31 spaces, "| " and the text: the description goes on from column 34.
+std::string continuationLine(std::string_view text);
+
+// A line that begins with a space belongs to the description above it.
+bool isContinuationLine(std::string_view line);
+
+// An info line left by an earlier run: "Files: ", "Newest:" or "Oldest:" from column 34.
+bool isInfoLine(std::string_view line);
+
+// The entry that one DESC.SDI line gives: the lead and the text when the text fits the description
+// column; otherwise the text up to its last space within the column on the entry line (cut at the
+// column's width when it holds no space) and the rest, unwrapped, on one continuation line.
+std::vector<std::string> descSdiEntry(std::string_view lead, std::string_view text);
+
+}  // namespace quillet

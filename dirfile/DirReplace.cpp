@@ -1,0 +1,61 @@
+#include "dirfile/DirReplace.h"
+
+#include "dos/Exists.h"
+#include "dos/MoveCopy.h"
+#include "platform/DosError.h"
+#include "run/RunContext.h"
+
+namespace quillet {
+
+namespace {
+
+// The new DIR file waits under this name beside the old one until it takes its place.
+constexpr const char* kWaitingName = "QUILLET.$$$";
+
+void removeIfPresent(RunContext& run, const std::string& path) {
+  if (dos::EXISTS(run.fs(), path, attr::kAnyFile)) {
+    run.currentFile = path;
+    run.fs().remove(path);
+  }
+}
+
+// Clears away a half-made temporary file after a failure; the first failure is the one to report,
+// so a second one here is dropped and the current file name stays as it was.
+void discardAfterFailure(RunContext& run, const std::string& path) {
+  try {
+    if (dos::EXISTS(run.fs(), path, attr::kAnyFile)) {
+      run.fs().remove(path);
+    }
+  } catch (const DosError&) {
+  }
+}
+
+}  // namespace
+
+std::string directoryOf(const std::string& path) {
+  const auto slash = path.rfind('\\');
+  if (slash != std::string::npos) {
+    return path.substr(0, slash + 1);
+  }
+  const bool hasDrive = path.size() >= 2 && path[1] == ':';
+  return hasDrive ? path.substr(0, 2) : std::string();
+}
+
+void replaceDirFile(RunContext& run, const std::string& newCopy, const std::string& date,
+                    const std::string& time) {
+  const std::string& dirFile = run.options.dirFile;
+  const std::string waiting = directoryOf(dirFile) + kWaitingName;
+  // Left over from a run that was cut off: it would block the rename or spoil the copy.
+  removeIfPresent(run, waiting);
+  try {
+    run.currentFile = newCopy;
+    dos::MOVE(run.fs(), newCopy, waiting, date, time);
+    run.currentFile = dirFile;
+    run.fs().replace(waiting, dirFile);
+  } catch (const DosError&) {
+    discardAfterFailure(run, waiting);
+    throw;
+  }
+}
+
+}  // namespace quillet

@@ -1,0 +1,296 @@
+#include "dirfile/DirUpdate.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/testing/UploadRun.h"
+#include "dirfile/InfoLine.h"
+#include "platform/DosError.h"
+
+namespace quillet {
+namespace {
+
+using testing::crlf;
+using testing::UploadRun;
+
+// The archive is 18 bytes, dated 03-04-93.
+const std::string kLead = "TEST.ZIP           18  03-04-93  ";
+
+std::string cont(const std::string& text) {
+  return std::string(31, ' ') + "| " + text;
+}
+
+const std::string kOther = "OTHER.ZIP        500  01-01-93  Another file";
+const std::string kLast = "LAST.ARJ         700  02-02-93  Last file";
+const std::string kOldEntry = "TEST.ZIP         999  01-01-90  Old description";
+
+TEST(DirUpdate, DescriptionUpdateReplacesOnlyTheArchivesEntry) {
+  struct Case {
+    const char* what;
+    std::string dir;
+    int kind;
+    std::string description;
+    std::string expected;
+  };
+  const std::string diz = "Line one\r\nLine two\r\n";
+  const std::string newEntry = crlf({kLead + "Line one", cont("Line two")});
+  const Case cases[] = {
+      {"no entry: added after the last line", crlf({kOther, cont("more")}), 1, diz,
+       crlf({kOther, cont("more")}) + newEntry},
+      {"entry between others, old info line dropped",
+       crlf({kOther, kOldEntry, cont("old 2"), cont("Files: 2 Newest: 01-01-90 Oldest: 01-01-90"),
+             kLast}),
+       1, diz, crlf({kOther}) + newEntry + crlf({kLast})},
+      {"entry as the last line, no line end", crlf({kOther}) + kOldEntry, 1, diz,
+       crlf({kOther}) + newEntry},
+      {"entry with continuation lines at the end", crlf({kOther, kOldEntry, cont("old 2")}), 1, diz,
+       crlf({kOther}) + newEntry},
+      {"lower-case entry name", crlf({"test.zip           1  01-01-90  old", cont("old 2"), kLast}),
+       1, diz, newEntry + crlf({kLast})},
+      {"empty line after the entry kept", crlf({kOldEntry, "", kLast}), 1, diz,
+       newEntry + crlf({"", kLast})},
+      {"a longer name is not the entry", crlf({"TEST.ZIPX        1  01-01-90  x"}), 1, diz,
+       crlf({"TEST.ZIPX        1  01-01-90  x"}) + newEntry},
+      {"FILE_ID.DIZ with an empty second line", crlf({kOther}), 1, "One\r\n\r\nThree\r\n",
+       crlf({kOther, kLead + "One", cont(""), cont("Three")})},
+      {"FILE_ID.DIZ with bare LF line ends", crlf({kOther}), 1, "One\nTwo\n",
+       crlf({kOther, kLead + "One", cont("Two")})},
+      {"empty FILE_ID.DIZ keeps the entry line", crlf({kOldEntry, kLast}), 1, "",
+       crlf({kLead, kLast})},
+      {"DESC.SDI of two lines: two entry lines", crlf({kOldEntry, kLast}), 2, "First\r\nSecond\r\n",
+       crlf({kLead + "First", kLead + "Second", kLast})},
+      {"DESC.SDI line over 45 wraps at its last space", crlf({kOther}), 2,
+       std::string(39, 'a') + " " + std::string(20, 'b'),
+       crlf({kOther, kLead + std::string(39, 'a'), cont(std::string(20, 'b'))})},
+      {"DESC.SDI word over 45 is cut", crlf({kOther}), 2, std::string(50, 'w'),
+       crlf({kOther, kLead + std::string(45, 'w'), cont("wwwww")})},
+      {"empty DESC.SDI", crlf({kOther}), 2, "", crlf({kOther, kLead})},
+      {"empty DIR file", "", 1, diz, newEntry},
+  };
+  for (const Case& c : cases) {
+    UploadRun u;
+    u.putDir(c.dir);
+    const std::string source = c.kind == 2 ? "DESC.SDI" : "FILE_ID.DIZ";
+    u.putWork(source, c.description);
+    EXPECT_TRUE(writeDirEntry(u.run(), UploadRun::kArchive, c.kind, u.zip())) << c.what;
+    EXPECT_EQ(u.dir(), c.expected) << c.what;
+    EXPECT_FALSE(u.hasWork(source)) << c.what;
+    EXPECT_FALSE(u.hasWork("QUILLET.DIR")) << c.what;
+    EXPECT_FALSE(u.t.drive.exists("PCB/QUILLET.$$$")) << c.what;
+    EXPECT_EQ(u.t.screen.transcript(),
+              "Adding contents of " + source + " to PCBoard DIR file...   Done.\n\n")
+        << c.what;
+  }
+}
+
+TEST(DirUpdate, InfoLineEndsTheNewDescriptionAndReplacePcbOnlyChangesTheMessage) {
+  std::string withoutRp;
+  for (const bool replacePcb : {false, true}) {
+    UploadRun u;
+    u.run().options.infoLine = true;
+    u.run().options.replacePcb = replacePcb;
+    u.putDir(crlf({kOldEntry, cont("old"), "", kLast}));
+    u.putWork("DESC.SDI", "Short\r\n");
+    ASSERT_TRUE(writeDirEntry(u.run(), UploadRun::kArchive, 2, u.zip()));
+    const std::string written = u.dir();
+
+    const std::string infoLine = buildInfoLine(u.run(), UploadRun::kArchive, u.zip());
+    EXPECT_EQ(written, crlf({kLead + "Short", infoLine, "", kLast}));
+    EXPECT_TRUE(u.t.screen.transcript().starts_with(
+        replacePcb ? "Overwriting PCBoard description using DESC.SDI...   Done.\n\n"
+                   : "Adding contents of DESC.SDI to PCBoard DIR file...   Done.\n\n"))
+        << u.t.screen.transcript();
+    if (replacePcb) {
+      EXPECT_EQ(written, withoutRp);
+    }
+    withoutRp = written;
+  }
+}
+
+TEST(DirUpdate, InfoOnlyUpdateKeepsTheDescriptionAndHoldsOneInfoLine) {
+  UploadRun u;
+  u.run().options.infoOnly = true;
+  u.run().options.infoLine = true;
+  const std::string entry = "test.zip          22  03-04-93  Kept as it is";
+  const std::string custom = cont("Packed: 3 files");  // not an info line of ours
+  u.putDir(
+      crlf({kOther, entry, cont("second"), cont("Newest: 01-01-90"), custom, cont("last"), kLast}));
+  ASSERT_TRUE(refreshInfoLine(u.run(), UploadRun::kArchive, u.zip()));
+  const std::string once = u.dir();
+  const std::string infoLine = buildInfoLine(u.run(), UploadRun::kArchive, u.zip());
+  EXPECT_EQ(once, crlf({kOther, entry, cont("second"), custom, cont("last"), infoLine, kLast}));
+
+  ASSERT_TRUE(refreshInfoLine(u.run(), UploadRun::kArchive, u.zip()));
+  EXPECT_EQ(u.dir(), once);  // replaced, not doubled
+  EXPECT_NE(u.t.screen.transcript().find(
+                "Adding info line for TEST.ZIP to PCBoard DIR file...   Done.\n\n"),
+            std::string::npos);
+}
+
+TEST(DirUpdate, InfoOnlyUpdateAtTheEndOfTheFile) {
+  UploadRun u;
+  u.run().options.infoOnly = true;
+  u.run().options.infoLine = true;
+  u.putDir(crlf({kOther}) + kOldEntry);
+  ASSERT_TRUE(refreshInfoLine(u.run(), UploadRun::kArchive, u.zip()));
+  EXPECT_EQ(u.dir(),
+            crlf({kOther, kOldEntry, buildInfoLine(u.run(), UploadRun::kArchive, u.zip())}));
+}
+
+TEST(DirUpdate, InfoOnlyUpdateWithoutAnEntryLineLeavesTheDirFile) {
+  UploadRun u;
+  u.run().options.infoOnly = true;
+  u.run().options.infoLine = true;
+  // The quick check would take this line for the archive's; the entry name match does not.
+  const std::string before = crlf({kOther, "TEST.ZIPPED      1  01-01-90  other"});
+  u.putDir(before);
+  u.stamp(UploadRun::kDirFile, "05-06-92", "11:22:34");
+  EXPECT_FALSE(refreshInfoLine(u.run(), UploadRun::kArchive, u.zip()));
+  EXPECT_EQ(u.dir(), before);
+  EXPECT_EQ(u.stampOf(UploadRun::kDirFile), "05-06-92 11:22:34");
+  EXPECT_FALSE(u.hasWork("QUILLET.DIR"));
+  EXPECT_EQ(u.t.screen.transcript(),
+            "Adding info line for TEST.ZIP to PCBoard DIR file...   not found.\n\n");
+}
+
+TEST(DirUpdate, CopyFromAnotherDriveTakesTheOldDirFilesStamp) {
+  UploadRun u('D');
+  u.putDir(crlf({kOther}));
+  u.stamp(UploadRun::kDirFile, "05-06-92", "11:22:34");
+  u.putWork("FILE_ID.DIZ", "New\r\n");
+  // A temporary file left by a run that was cut off, longer than the new DIR file.
+  u.t.drive.put("PCB/QUILLET.$$$", std::string(5000, '#'));
+  ASSERT_TRUE(writeDirEntry(u.run(), UploadRun::kArchive, 1, u.zip()));
+  EXPECT_EQ(u.dir(), crlf({kOther, kLead + "New"}));
+  EXPECT_EQ(u.stampOf(UploadRun::kDirFile), "05-06-92 11:22:34");
+  EXPECT_FALSE(u.t.drive.exists("PCB/QUILLET.$$$"));
+  EXPECT_FALSE(u.hasWork("QUILLET.DIR"));
+}
+
+TEST(DirUpdate, UnreadableArchiveDateStopsTheUpdate) {
+  class NoArchiveStamp : public FileSystemWrapper {
+   public:
+    using FileSystemWrapper::FileSystemWrapper;
+    DosStamp fileStamp(std::string_view path) override {
+      if (path == UploadRun::kArchivePath) {
+        throw DosError(dos_error::kPathFileAccessError, std::string(path));
+      }
+      return target().fileStamp(path);
+    }
+  };
+  UploadRun u;
+  const std::string before = crlf({kOldEntry, kLast});
+  u.putDir(before);
+  u.putWork("FILE_ID.DIZ", "New\r\n");
+  NoArchiveStamp fs(u.fs());
+  EXPECT_FALSE(writeDirEntry(u.through(fs), UploadRun::kArchive, 1, u.zip()));
+  EXPECT_EQ(u.dir(), before);
+  EXPECT_TRUE(u.hasWork("FILE_ID.DIZ"));
+  EXPECT_EQ(u.t.screen.transcript(), "Adding contents of FILE_ID.DIZ to PCBoard DIR file...   ");
+}
+
+// Fails one chosen operation on one path: a write to the file, a rename from it, or the replace
+// that puts it in place.
+class FailingFs : public FileSystemWrapper {
+ public:
+  enum class Op { kWrite, kRename, kReplace };
+  FailingFs(FileSystem& target, Op op, std::string path, int error)
+      : FileSystemWrapper(target), op_(op), path_(std::move(path)), error_(error) {}
+
+  std::unique_ptr<DosFile> open(std::string_view path, OpenMode mode) override {
+    auto file = target().open(path, mode);
+    if (op_ == Op::kWrite && path == path_) {
+      return std::make_unique<FailingWrites>(std::move(file), error_);
+    }
+    return file;
+  }
+  void rename(std::string_view from, std::string_view to) override {
+    failOn(Op::kRename, from);
+    target().rename(from, to);
+  }
+  void replace(std::string_view from, std::string_view to) override {
+    failOn(Op::kReplace, from);
+    target().replace(from, to);
+  }
+
+ private:
+  class FailingWrites : public DosFile {
+   public:
+    FailingWrites(std::unique_ptr<DosFile> file, int error)
+        : file_(std::move(file)), error_(error) {}
+    std::size_t read(std::span<char> buffer) override { return file_->read(buffer); }
+    void write(std::string_view bytes) override {
+      file_->write(bytes.substr(0, bytes.size() / 2));  // half-written, then the disk is full
+      throw DosError(error_);
+    }
+    void seek(std::uint64_t position) override { file_->seek(position); }
+    std::uint64_t length() override { return file_->length(); }
+    void close() override { file_->close(); }
+
+   private:
+    std::unique_ptr<DosFile> file_;
+    int error_;
+  };
+
+  void failOn(Op op, std::string_view path) {
+    if (op == op_ && path == path_) {
+      throw DosError(error_);
+    }
+  }
+
+  Op op_;
+  std::string path_;
+  int error_;
+};
+
+TEST(DirUpdate, AFailedWriteRenameOrCopyLeavesTheOldDirFileWhole) {
+  using Op = FailingFs::Op;
+  struct Case {
+    const char* what;
+    char workDrive;
+    Op op;
+    std::string path;
+    int error;
+    std::string currentFile;
+  };
+  const Case cases[] = {
+      {"writing the new copy", 'C', Op::kWrite, "C:\\QUILLET\\QUILLET.DIR", dos_error::kDiskFull,
+       "C:\\QUILLET\\QUILLET.DIR"},
+      {"moving the copy beside the DIR file", 'C', Op::kRename, "C:\\QUILLET\\QUILLET.DIR",
+       dos_error::kPathFileAccessError, "C:\\QUILLET\\QUILLET.DIR"},
+      {"copying it there from another drive", 'D', Op::kWrite, "C:\\PCB\\QUILLET.$$$",
+       dos_error::kDiskFull, "D:\\QUILLET\\QUILLET.DIR"},
+      {"putting it in the DIR file's place", 'C', Op::kReplace, "C:\\PCB\\QUILLET.$$$",
+       dos_error::kPathFileAccessError, UploadRun::kDirFile},
+  };
+  for (const bool infoOnly : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + (infoOnly ? " (info only)" : "");
+      UploadRun u(c.workDrive);
+      u.run().options.infoOnly = infoOnly;
+      u.run().options.infoLine = infoOnly;
+      const std::string before = crlf({kOther, kOldEntry, cont("old"), kLast});
+      u.putDir(before);
+      u.stamp(UploadRun::kDirFile, "05-06-92", "11:22:34");
+      u.putWork("FILE_ID.DIZ", "New\r\n");
+      FailingFs fs(u.fs(), c.op, c.path, c.error);
+      RunContext& run = u.through(fs);
+      try {
+        if (infoOnly) {
+          refreshInfoLine(run, UploadRun::kArchive, u.zip());
+        } else {
+          writeDirEntry(run, UploadRun::kArchive, 1, u.zip());
+        }
+        ADD_FAILURE() << what << ": no error";
+      } catch (const DosError& error) {
+        EXPECT_EQ(error.number(), c.error) << what;
+      }
+      EXPECT_EQ(run.currentFile, c.currentFile) << what;
+      EXPECT_EQ(u.dir(), before) << what;
+      EXPECT_EQ(u.stampOf(UploadRun::kDirFile), "05-06-92 11:22:34") << what;
+      EXPECT_FALSE(u.t.drive.exists("PCB/QUILLET.$$$")) << what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillet

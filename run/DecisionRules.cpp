@@ -1,0 +1,168 @@
+#include "run/DecisionRules.h"
+
+#include <optional>
+
+#include "archive/AddDiz.h"
+#include "archive/DescriptionFile.h"
+#include "dirfile/DirLookup.h"
+#include "dirfile/DirUpdate.h"
+#include "run/InternalError.h"
+#include "run/RunContext.h"
+
+namespace quillet {
+
+namespace {
+
+namespace stage {
+constexpr int kDescriptionFile = 6;
+constexpr int kDirEntry = 7;
+constexpr int kWriteEntry = 8;
+constexpr int kAddDiz = 9;
+}  // namespace stage
+
+// What the lookups found. A lookup that was not made finds nothing.
+struct Findings {
+  int descriptionKind = description::kNone;
+  bool dirEntryFound = false;
+};
+
+// /CP: the DIR entry first; a file that has one is skipped (nothing returned), else the archive is
+// searched for its description file.
+std::optional<Findings> lookUpDirEntryFirst(RunContext& run, const std::string& archiveName,
+                                            ArchiveType& type, const DescriptionLookups& lookups) {
+  Findings found;
+  run.stage = stage::kDirEntry;
+  found.dirEntryFound = lookups.dirEntry(run, archiveName);
+  if (found.dirEntryFound) {
+    return std::nullopt;
+  }
+  run.stage = stage::kDescriptionFile;
+  found.descriptionKind = lookups.descriptionFile(run, archiveName, type.extractCommand);
+  return found;
+}
+
+// Every other mode: the description file first, unless /IO or /RF leave it out; under /CF a file
+// that has one is skipped (nothing returned). Then the DIR entry, unless /RP leaves it out.
+std::optional<Findings> lookUpDescriptionFileFirst(RunContext& run, const std::string& archiveName,
+                                                   ArchiveType& type,
+                                                   const DescriptionLookups& lookups) {
+  const RunOptions& options = run.options;
+  Findings found;
+  run.stage = stage::kDescriptionFile;
+  if (!options.infoOnly && !options.replaceDiz) {
+    found.descriptionKind = lookups.descriptionFile(run, archiveName, type.extractCommand);
+    if (options.checkDizOnly && found.descriptionKind != description::kNone) {
+      return std::nullopt;
+    }
+  }
+  run.stage = stage::kDirEntry;
+  if (!options.replacePcb) {
+    found.dirEntryFound = lookups.dirEntry(run, archiveName);
+  }
+  return found;
+}
+
+void report(RunContext& run, std::string& resultsLine, const std::string& logText,
+            const std::string& resultsText) {
+  run.logLine(logText);
+  resultsLine = resultsText;
+}
+
+void decideInfoOnly(RunContext& run, const std::string& archiveName, const ArchiveType& type,
+                    const Findings& found, std::string& resultsLine) {
+  // The quick check's match is looser than the update's: the update can still find no entry line.
+  if (found.dirEntryFound && refreshInfoLine(run, archiveName, type)) {
+    const std::string text = "Info line added to " + archiveName + "'s description";
+    report(run, resultsLine, text, text);
+    return;
+  }
+  const std::string text = "No PCB description found for " + archiveName;
+  run.logLine(text);
+  run.screen().writeLine(text);
+}
+
+void writeEntryFromDescription(RunContext& run, const std::string& archiveName,
+                               const ArchiveType& type, const Findings& found,
+                               std::string& resultsLine) {
+  const RunOptions& options = run.options;
+  run.stage = stage::kWriteEntry;
+  if (!writeDirEntry(run, archiveName, found.descriptionKind, type)) {
+    const std::string text =
+        "DIR entry not written for " + archiveName + ": archive date could not be read";
+    report(run, resultsLine, text, text);
+  } else if (options.replacePcb) {
+    const std::string text =
+        "Replaced PCBoard description using FILE_ID.DIZ for file " + archiveName;
+    report(run, resultsLine, text, text);
+  } else {
+    report(run, resultsLine, "FILE_ID.DIZ added to directory listing for file " + archiveName,
+           "FILE_ID.DIZ description added to directory " + options.dirFile);
+  }
+}
+
+void addDizFromDirEntry(RunContext& run, const std::string& archiveName, const ArchiveType& type,
+                        const Findings& found, std::string& resultsLine) {
+  const RunOptions& options = run.options;
+  run.stage = stage::kAddDiz;
+  if (options.cdRom) {
+    return;  // archives on a CD-ROM are never written
+  }
+  const std::string archivePath = options.archiveDir + archiveName;
+  if (!addFileIdDiz(run, archiveName, type, found.descriptionKind)) {
+    report(run, resultsLine, "FILE_ID.DIZ could not be added to " + archivePath,
+           "FILE_ID.DIZ could not be added to archive " + archivePath);
+  } else if (options.replaceDiz) {
+    report(run, resultsLine, "FILE_ID.DIZ updated in " + archivePath + " using PCBoard description",
+           "FILE_ID.DIZ updated in archive " + archivePath);
+  } else {
+    report(run, resultsLine, "FILE_ID.DIZ added to " + archivePath + " using PCBoard description",
+           "FILE_ID.DIZ Added to archive " + archivePath);
+  }
+}
+
+void decide(RunContext& run, const std::string& archiveName, const ArchiveType& type,
+            const Findings& found, std::string& resultsLine) {
+  const RunOptions& options = run.options;
+  if (options.infoOnly) {
+    decideInfoOnly(run, archiveName, type, found, resultsLine);
+    return;
+  }
+  if (found.descriptionKind < description::kNone || found.descriptionKind > description::kDescSdi) {
+    throw InternalError("description kind " + std::to_string(found.descriptionKind));
+  }
+  const bool hasDescriptionFile = found.descriptionKind != description::kNone;
+  if (!hasDescriptionFile && !found.dirEntryFound) {
+    report(run, resultsLine, "No FILE_ID.DIZ or PCB description found for " + archiveName,
+           "No Descriptions exist for " + archiveName + " or " + options.dirFile);
+  } else if (hasDescriptionFile && found.dirEntryFound) {
+    report(run, resultsLine, "FILE_ID.DIZ and PCB description already exist for " + archiveName,
+           "Descriptions already exist for " + archiveName + " and " + options.dirFile);
+  } else if (hasDescriptionFile) {
+    writeEntryFromDescription(run, archiveName, type, found, resultsLine);
+  } else {
+    addDizFromDirEntry(run, archiveName, type, found, resultsLine);
+  }
+}
+
+}  // namespace
+
+DescriptionLookups archiveAndDirLookups() {
+  return {getDescriptionFile, lookUpDirEntry};
+}
+
+void decideFile(RunContext& run, const std::string& archiveName, ArchiveType& type,
+                std::string& resultsLine) {
+  decideFile(run, archiveName, type, resultsLine, archiveAndDirLookups());
+}
+
+void decideFile(RunContext& run, const std::string& archiveName, ArchiveType& type,
+                std::string& resultsLine, const DescriptionLookups& lookups) {
+  const std::optional<Findings> found =
+      run.options.checkPcbOnly ? lookUpDirEntryFirst(run, archiveName, type, lookups)
+                               : lookUpDescriptionFileFirst(run, archiveName, type, lookups);
+  if (found) {
+    decide(run, archiveName, type, *found, resultsLine);
+  }
+}
+
+}  // namespace quillet

@@ -1,0 +1,259 @@
+#include "run/DecisionRules.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/DescriptionFile.h"
+#include "archive/testing/UploadRun.h"
+#include "dirfile/DirLines.h"
+#include "platform/DosError.h"
+#include "run/InternalError.h"
+
+namespace quillet {
+namespace {
+
+using testing::crlf;
+using testing::UploadRun;
+
+const std::string kPath = "C:\\UPLOAD\\TEST.ZIP";
+const std::string kDir = "C:\\PCB\\UPLOAD.DIR";
+const std::string kLead = "TEST.ZIP           18  03-04-93  ";
+const std::string kOther = "OTHER.ZIP        500  01-01-93  Another file";
+const std::string kOldEntry = "TEST.ZIP          18  01-01-90  Old text";
+const std::string kPrevious = "results of the file before";
+
+const std::string kNeither = "No FILE_ID.DIZ or PCB description found for TEST.ZIP";
+const std::string kNeitherResults = "No Descriptions exist for TEST.ZIP or " + kDir;
+const std::string kBoth = "FILE_ID.DIZ and PCB description already exist for TEST.ZIP";
+const std::string kBothResults = "Descriptions already exist for TEST.ZIP and " + kDir;
+const std::string kEntryAdded = "FILE_ID.DIZ added to directory listing for file TEST.ZIP";
+const std::string kEntryAddedResults = "FILE_ID.DIZ description added to directory " + kDir;
+const std::string kReplaced = "Replaced PCBoard description using FILE_ID.DIZ for file TEST.ZIP";
+const std::string kDizAdded = "FILE_ID.DIZ added to " + kPath + " using PCBoard description";
+const std::string kDizAddedResults = "FILE_ID.DIZ Added to archive " + kPath;
+const std::string kDizUpdated = "FILE_ID.DIZ updated in " + kPath + " using PCBoard description";
+const std::string kDizUpdatedResults = "FILE_ID.DIZ updated in archive " + kPath;
+const std::string kInfoAdded = "Info line added to TEST.ZIP's description";
+const std::string kNoPcb = "No PCB description found for TEST.ZIP";
+
+enum class Mode { kDefault, kCF, kCP, kRF, kRP, kIO, kCD, kCDRP, kINFO };
+
+void setMode(Mode mode, RunOptions& options) {
+  options.checkDizOnly = mode == Mode::kCF;
+  options.checkPcbOnly = mode == Mode::kCP;
+  options.replaceDiz = mode == Mode::kRF;
+  options.replacePcb = mode == Mode::kRP || mode == Mode::kCDRP;
+  options.infoOnly = mode == Mode::kIO;
+  options.infoLine = mode == Mode::kIO || mode == Mode::kINFO;
+  options.cdRom = mode == Mode::kCD || mode == Mode::kCDRP;
+}
+
+// What the archive holds and whether the DIR file has its entry; the fake lookups report these
+// and leave the files the real ones leave in the work directory.
+struct Holdings {
+  int kind = description::kNone;
+  bool entry = false;
+};
+
+struct Rig {
+  explicit Rig(const Holdings& holdings) : has(holdings) {
+    u.putDir(has.entry ? crlf({kOther, kOldEntry}) : crlf({kOther}));
+    u.openLog();
+  }
+
+  DescriptionLookups lookups() {
+    return {[this](RunContext&, const std::string& name, std::string&) {
+              EXPECT_EQ(name, UploadRun::kArchive);
+              calls += 'D';
+              if (has.kind == description::kFileIdDiz) {
+                u.putWork("FILE_ID.DIZ", "From the archive\r\n");
+              } else if (has.kind == description::kDescSdi) {
+                u.putWork("DESC.SDI", "From the archive\r\n");
+              }
+              return has.kind;
+            },
+            [this](RunContext& run, const std::string&) {
+              calls += 'P';
+              if (!run.options.infoOnly) {
+                u.putWork("TMP_ID.DIZ", has.entry ? "From the DIR file\r\n" : "");
+              }
+              return has.entry;
+            }};
+  }
+
+  void decide(RunContext& run) {
+    ArchiveType type = u.zip();
+    decideFile(run, UploadRun::kArchive, type, results, lookups());
+  }
+  void decide() { decide(u.run()); }
+
+  bool addRan() const {
+    for (const std::string& line : u.shell.lines) {
+      if (line.starts_with("PKZIP -A ")) {
+        return true;
+      }
+    }
+    return false;
+  }
+  bool hasInfoLine() const {
+    std::istringstream lines(u.dir());
+    for (std::string line; std::getline(lines, line);) {
+      if (isInfoLine(line)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  UploadRun u;
+  Holdings has;
+  std::string calls;
+  std::string results = kPrevious;
+};
+
+enum class Action { kNone, kEntryWritten, kDizPut, kInfoLine };
+
+TEST(DecisionRules, EveryRowInEveryRunMode) {
+  struct Row {
+    Mode mode;
+    Holdings has;
+    const char* lookups;
+    std::string log;      // empty: no log line
+    std::string results;  // empty: left as it was
+    Action action;
+    int stage;
+  };
+  const int fid = description::kFileIdDiz;
+  const int sdi = description::kDescSdi;
+  using A = Action;
+  const Row rows[] = {
+      {Mode::kDefault, {0, false}, "DP", kNeither, kNeitherResults, A::kNone, 7},
+      {Mode::kDefault, {fid, true}, "DP", kBoth, kBothResults, A::kNone, 7},
+      {Mode::kDefault, {fid, false}, "DP", kEntryAdded, kEntryAddedResults, A::kEntryWritten, 8},
+      {Mode::kDefault, {sdi, false}, "DP", kEntryAdded, kEntryAddedResults, A::kEntryWritten, 8},
+      {Mode::kDefault, {0, true}, "DP", kDizAdded, kDizAddedResults, A::kDizPut, 9},
+      // /CF: a file with a description file is skipped before the DIR file is read.
+      {Mode::kCF, {fid, true}, "D", "", "", A::kNone, 6},
+      {Mode::kCF, {sdi, false}, "D", "", "", A::kNone, 6},
+      {Mode::kCF, {0, true}, "DP", kDizAdded, kDizAddedResults, A::kDizPut, 9},
+      {Mode::kCF, {0, false}, "DP", kNeither, kNeitherResults, A::kNone, 7},
+      // /CP: the DIR entry first; a file that has one is skipped.
+      {Mode::kCP, {fid, true}, "P", "", "", A::kNone, 7},
+      {Mode::kCP, {fid, false}, "PD", kEntryAdded, kEntryAddedResults, A::kEntryWritten, 8},
+      {Mode::kCP, {0, false}, "PD", kNeither, kNeitherResults, A::kNone, 6},
+      // /RF: the archive is never searched; its own FILE_ID.DIZ counts for nothing.
+      {Mode::kRF, {fid, true}, "P", kDizUpdated, kDizUpdatedResults, A::kDizPut, 9},
+      {Mode::kRF, {0, true}, "P", kDizUpdated, kDizUpdatedResults, A::kDizPut, 9},
+      {Mode::kRF, {fid, false}, "P", kNeither, kNeitherResults, A::kNone, 7},
+      // /RP: the DIR file is never searched; its entry counts for nothing.
+      {Mode::kRP, {sdi, true}, "D", kReplaced, kReplaced, A::kEntryWritten, 8},
+      {Mode::kRP, {fid, false}, "D", kReplaced, kReplaced, A::kEntryWritten, 8},
+      {Mode::kRP, {0, true}, "D", kNeither, kNeitherResults, A::kNone, 7},
+      // /IO: the quick check only.
+      {Mode::kIO, {fid, true}, "P", kInfoAdded, kInfoAdded, A::kInfoLine, 7},
+      {Mode::kIO, {fid, false}, "P", kNoPcb, "", A::kNone, 7},
+      // /CD: archives are never written, DIR entries still are.
+      {Mode::kCD, {0, true}, "DP", "", "", A::kNone, 9},
+      {Mode::kCD, {fid, false}, "DP", kEntryAdded, kEntryAddedResults, A::kEntryWritten, 8},
+      {Mode::kCD, {0, false}, "DP", kNeither, kNeitherResults, A::kNone, 7},
+      {Mode::kCDRP, {fid, true}, "D", kReplaced, kReplaced, A::kEntryWritten, 8},
+      {Mode::kINFO, {fid, false}, "DP", kEntryAdded, kEntryAddedResults, A::kEntryWritten, 8},
+  };
+  for (const Row& row : rows) {
+    Rig rig(row.has);
+    setMode(row.mode, rig.u.run().options);
+    const std::string dirBefore = rig.u.dir();
+    const std::string what = "mode " + std::to_string(static_cast<int>(row.mode)) + ", kind " +
+                             std::to_string(row.has.kind) + ", entry " +
+                             std::to_string(row.has.entry);
+    rig.decide();
+
+    EXPECT_EQ(rig.calls, row.lookups) << what;
+    EXPECT_EQ(rig.u.log(), row.log.empty() ? "" : row.log + "\r\n") << what;
+    EXPECT_EQ(rig.results, row.results.empty() ? kPrevious : row.results) << what;
+    EXPECT_EQ(rig.u.run().stage, row.stage) << what;
+    EXPECT_EQ(rig.addRan(), row.action == Action::kDizPut) << what;
+    if (row.action == Action::kDizPut) {
+      EXPECT_EQ(rig.u.archiver.addedText, "From the DIR file\r\n") << what;
+    }
+    EXPECT_EQ(rig.hasInfoLine(), row.action == Action::kInfoLine || row.mode == Mode::kINFO)
+        << what;
+    if (row.action == Action::kEntryWritten) {
+      EXPECT_NE(rig.u.dir().find(kLead + "From the archive\r\n"), std::string::npos) << what;
+      EXPECT_EQ(rig.u.dir().find("Old text"), std::string::npos) << what;
+    } else if (row.action != Action::kInfoLine) {
+      EXPECT_EQ(rig.u.dir(), dirBefore) << what;
+    }
+    const bool noPcbShown = rig.u.t.screen.transcript().find(kNoPcb) != std::string::npos;
+    EXPECT_EQ(noPcbShown, row.log == kNoPcb) << what;
+  }
+}
+
+TEST(DecisionRules, FailedActionsAreReportedAsFailures) {
+  {
+    Rig rig({description::kNone, true});
+    rig.u.archiver.add = testing::FakeArchiver::Add::kFailsUntouched;
+    rig.decide();
+    EXPECT_EQ(rig.u.log(), "FILE_ID.DIZ could not be added to " + kPath + "\r\n");
+    EXPECT_EQ(rig.results, "FILE_ID.DIZ could not be added to archive " + kPath);
+  }
+  {
+    class NoArchiveStamp : public FileSystemWrapper {
+     public:
+      using FileSystemWrapper::FileSystemWrapper;
+      DosStamp fileStamp(std::string_view path) override {
+        if (path == kPath) {
+          throw DosError(dos_error::kPathFileAccessError, std::string(path));
+        }
+        return target().fileStamp(path);
+      }
+    };
+    Rig rig({description::kFileIdDiz, false});
+    const std::string dirBefore = rig.u.dir();
+    NoArchiveStamp fs(rig.u.fs());
+    RunContext& run = rig.u.through(fs);
+    rig.u.run().log.close();
+    run.log.open(fs, run.workDirectory + "QUILLET.LOG");
+    rig.decide(run);
+    run.log.close();
+    const std::string text = "DIR entry not written for TEST.ZIP: archive date could not be read";
+    EXPECT_EQ(rig.u.log(), text + "\r\n");
+    EXPECT_EQ(rig.results, text);
+    EXPECT_EQ(rig.u.dir(), dirBefore);
+  }
+  {
+    // The quick check takes TEST.ZIPPED for the archive's entry; the update finds no entry line.
+    Rig rig({description::kNone, true});
+    setMode(Mode::kIO, rig.u.run().options);
+    rig.u.putDir(crlf({"TEST.ZIPPED       1  01-01-90  other"}));
+    rig.decide();
+    EXPECT_EQ(rig.u.log(), kNoPcb + "\r\n");
+    EXPECT_EQ(rig.results, kPrevious);
+    EXPECT_NE(rig.u.t.screen.transcript().find(kNoPcb), std::string::npos);
+  }
+}
+
+TEST(DecisionRules, ADescriptionKindNoRuleCoversIsAnInternalError) {
+  Rig rig({3, false});
+  EXPECT_THROW(rig.decide(), InternalError);
+  EXPECT_EQ(rig.u.run().stage, 7);
+  EXPECT_EQ(rig.u.log(), "");
+  EXPECT_EQ(rig.results, kPrevious);
+}
+
+TEST(DecisionRules, CheckDizOnlyHoldsForEveryFile) {
+  Rig rig({description::kFileIdDiz, true});
+  setMode(Mode::kCF, rig.u.run().options);
+  std::string calls;
+  for (const int kind : {description::kFileIdDiz, description::kNone, description::kFileIdDiz}) {
+    rig.has.kind = kind;
+    rig.calls.clear();
+    rig.decide();
+    calls += rig.calls + " ";
+  }
+  EXPECT_EQ(calls, "D DP D ");
+  EXPECT_TRUE(rig.u.run().options.checkDizOnly);
+  EXPECT_EQ(rig.u.log(), kDizAdded + "\r\n");
+}
+
+}  // namespace
+}  // namespace quillet
