@@ -7,12 +7,12 @@
 
 namespace quillet {
 
-void showFailedEnd(RunContext& run, int errorNumber) {
+void showFailedEnd(RunContext& run, int errorNumber, std::string_view detail) {
   Screen& screen = run.screen();
   screen.newLine();
   std::string line = "Quillet had to stop at once: error" + dos::printedNumber(errorNumber);
-  if (!run.currentFile.empty()) {
-    line += "with " + run.currentFile;
+  if (!detail.empty()) {
+    line += "- " + std::string(detail);
   }
   screen.writeLine(line);
   if (!run.workDirectory.empty()) {

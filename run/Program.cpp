@@ -29,7 +29,7 @@ void closeTrace(RunContext& run) {
   try {
     run.trace.close();
   } catch (const std::exception& failure) {
-    showFailedEnd(run, runTimeErrorNumber(failure));
+    showFailedEnd(run, runTimeErrorNumber(failure), failure.what());
   }
 }
 
@@ -40,9 +40,9 @@ int runQuillet(RunContext& run) {
     runTrapped(run);
   } catch (const ProgramEnd&) {
   } catch (const std::exception& failure) {
-    showFailedEnd(run, runTimeErrorNumber(failure));
+    showFailedEnd(run, runTimeErrorNumber(failure), failure.what());
   } catch (const InternalErrorRaised&) {
-    showFailedEnd(run, run_time_error::kInternalError);
+    showFailedEnd(run, run_time_error::kInternalError, {});
   }
   closeTrace(run);
   return 0;

@@ -27,7 +27,7 @@ class FailingFileSystem : public FileSystemWrapper {
     failIf(Operation::kOpen, path);
     auto file = target().open(path, mode);
     if (const Rule* rule = ruleFor(Operation::kWrite, path)) {
-      return std::make_unique<FailingWrites>(std::move(file), rule->number);
+      return std::make_unique<FailingWrites>(std::move(file), rule->number, std::string(path));
     }
     return file;
   }
@@ -47,10 +47,10 @@ class FailingFileSystem : public FileSystemWrapper {
  private:
   class FailingWrites : public DosFile {
    public:
-    FailingWrites(std::unique_ptr<DosFile> file, int number)
-        : file_(std::move(file)), number_(number) {}
+    FailingWrites(std::unique_ptr<DosFile> file, int number, std::string path)
+        : file_(std::move(file)), number_(number), path_(std::move(path)) {}
     std::size_t read(std::span<char> buffer) override { return file_->read(buffer); }
-    void write(std::string_view) override { throw DosError(number_); }
+    void write(std::string_view) override { throw DosError(number_, path_); }
     void seek(std::uint64_t position) override { file_->seek(position); }
     std::uint64_t length() override { return file_->length(); }
     void close() override { file_->close(); }
@@ -58,6 +58,7 @@ class FailingFileSystem : public FileSystemWrapper {
    private:
     std::unique_ptr<DosFile> file_;
     int number_;
+    std::string path_;
   };
 
   struct Rule {
