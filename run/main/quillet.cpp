@@ -3,17 +3,30 @@
 #include <iostream>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/Clock.h"
-#include "platform/CommandInterpreter.h"
 #include "platform/DriveMap.h"
 #include "platform/Environment.h"
+#include "platform/HostCommandInterpreter.h"
 #include "platform/HostFileSystem.h"
 #include "platform/Keyboard.h"
 #include "platform/Platform.h"
 #include "platform/Screen.h"
 #include "run/Program.h"
 #include "run/RunContext.h"
+
+namespace {
+
+// The host path of the running program itself, not of a link to it such as QUILLET.EXE: dosarc
+// lies beside the real file.
+std::string programPath(const char* invokedAs) {
+  std::error_code unknown;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", unknown);
+  return unknown ? std::string(invokedAs) : self.string();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace quillet;
@@ -31,9 +44,7 @@ int main(int argc, char** argv) {
   ConsoleKeyboard keyboard;
   SystemClock clock;
   HostEnvironment environment(argc, argv, *drives);
-  // TODO: HostCommandInterpreter(fs, findDosarc(...)) once it is on main; until then archivers
-  // are not run.
-  RecordingInterpreter shell;
+  HostCommandInterpreter shell(fs, findDosarc(programPath(argv[0])));
   Platform platform{fs, *screen, keyboard, clock, environment, shell};
   RunContext run(platform);
   return runQuillet(run);
