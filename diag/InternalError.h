@@ -1,0 +1,18 @@
+#pragma once
+
+namespace quillet {
+
+struct RunContext;
+
+// Raised where the program meets a state that cannot occur; the top of the program answers it with
+// the internal-error report. Not a std::exception, so the error trap never takes it.
+struct InternalErrorRaised {};
+
+[[noreturn]] inline void raiseInternalError() {
+  throw InternalErrorRaised{};
+}
+
+// Shows the stage code on the screen and in QUILLET.ERR and ends the program through the clean-up.
+[[noreturn]] void reportInternalError(RunContext& run);
+
+}  // namespace quillet

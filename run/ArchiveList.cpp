@@ -1,0 +1,24 @@
+#include "run/ArchiveList.h"
+
+#include "dos/FileList.h"
+#include "run/CommandLine.h"
+#include "run/RunContext.h"
+
+namespace quillet {
+
+std::vector<std::string> buildArchiveList(RunContext& run) {
+  const std::string& spec = run.options.archiveSpec;
+  if (spec.find('*') == std::string::npos) {
+    return {fileNamePart(spec)};
+  }
+  run.stage = 3;
+  std::vector<std::string> list = {spec};
+  if (dos::FILELIST(run.fs(), list) == 0) {
+    list.clear();
+  }
+  run.stage = 4;
+  dos::STRSORT(list, 0);
+  return list;
+}
+
+}  // namespace quillet

@@ -1,0 +1,116 @@
+#include "run/BatchRun.h"
+
+#include <string>
+#include <vector>
+
+#include "archive/ArcType.h"
+#include "dos/Exists.h"
+#include "platform/Keyboard.h"
+#include "run/ArchiveList.h"
+#include "run/Banner.h"
+#include "run/BatchScreen.h"
+#include "run/CleanUp.h"
+#include "run/Decision.h"
+#include "run/RunContext.h"
+
+namespace quillet {
+
+namespace {
+
+// Where the loop stands between files.
+struct Batch {
+  std::vector<std::string> names;
+  std::string resultsLine;
+  ArchiveType type;  // of the last file that reached the kind test
+  bool aborted = false;
+};
+
+enum class Next { kGoOn, kStop };
+
+void openRunLog(RunContext& run) {
+  if (run.options.noLog) {
+    return;
+  }
+  run.currentFile = run.workDirectory + "QUILLET.LOG";
+  run.log.open(run.fs(), run.currentFile);
+  run.logStamped(" Began processing PCBoard DIR " + run.options.dirFile);
+}
+
+// These archivers write over the screen; the next file starts on a fresh one.
+bool leavesScreenDirty(int archiveKind) {
+  return archiveKind == kind::kArc || archiveKind == kind::kLzh || archiveKind == kind::kSqz;
+}
+
+bool escapePressed(RunContext& run) {
+  const auto key = run.platform.keyboard.poll();
+  return key && *key == kEscapeKey;
+}
+
+Next processFile(RunContext& run, Batch& batch, const std::string& name) {
+  run.stage = 5;
+  const std::string path = run.options.archiveDir + name;
+  if (!dos::EXISTS(run.fs(), path, attr::kAnyFile)) {
+    run.screen().bell();
+    batch.resultsLine = "File " + path + " does not exist!";
+    run.screen().writeLine(batch.resultsLine);
+    return Next::kStop;
+  }
+  run.screen().locate(6, 1);
+  run.screen().write("Checking archive " + name + " - Archive type is ");
+  batch.type = ARCTYPE(run, path);
+  run.screen().writeLine(batch.type.typeName);
+  run.screen().newLine();
+  if (batch.type.kind == kind::kUnknown) {
+    run.logLine(path + " skipped.  UNKNOWN archive type");
+    return Next::kGoOn;
+  }
+  applyDecisionRules(run, name, batch.type, batch.resultsLine);
+  return Next::kGoOn;
+}
+
+void processAll(RunContext& run, Batch& batch) {
+  const std::size_t count = batch.names.size();
+  for (std::size_t n = 1; n <= count; ++n) {
+    if (leavesScreenDirty(batch.type.kind)) {
+      showRedrawBanner(run.screen());
+    }
+    if (escapePressed(run)) {
+      batch.aborted = true;
+      return;
+    }
+    showProgress(run, n, count);
+    clearWorkArea(run);
+    if (processFile(run, batch, batch.names[n - 1]) == Next::kStop) {
+      return;
+    }
+  }
+}
+
+void showSummary(RunContext& run, const Batch& batch) {
+  run.logStamped(batch.aborted ? " --- ABORTED --- Process aborted by operator!"
+                               : " --- DONE --- Process successful!");
+  clearWorkArea(run);
+  Screen& screen = run.screen();
+  screen.newLine();
+  if (batch.names.size() == 1) {
+    screen.writeLine("Results: " + batch.resultsLine);
+    screen.newLine();
+  } else if (!run.options.noLog) {
+    screen.writeLine("Check " + run.homeDirectory + "QUILLET.LOG for results of last process.");
+    screen.newLine();
+  }
+}
+
+}  // namespace
+
+void runBatch(RunContext& run) {
+  Batch batch;
+  batch.names = buildArchiveList(run);
+  openRunLog(run);
+  processAll(run, batch);
+  showSummary(run, batch);
+  run.stage = 13;
+  CleanUp(run);
+}
+
+}  // namespace quillet

@@ -1,0 +1,72 @@
+#include "run/CleanUp.h"
+
+#include <string>
+
+#include "dos/Exists.h"
+#include "dos/TextLines.h"
+#include "run/DriveChange.h"
+#include "run/ProgramEnd.h"
+#include "run/RunContext.h"
+#include "run/WorkDirectory.h"
+
+namespace quillet {
+
+namespace {
+
+constexpr const char* kLogName = "QUILLET.LOG";
+
+bool workDirectoryExists(RunContext& run) {
+  if (run.workDirectory.empty()) {
+    return false;
+  }
+  const std::string bare = run.workDirectory.substr(0, run.workDirectory.size() - 1);
+  return dos::EXISTS(run.fs(), bare, attr::kDirectory);
+}
+
+// The home log only grows: the work log's lines go to its end, in order.
+void mergeRunLog(RunContext& run) {
+  const std::string workLog = run.workDirectory + kLogName;
+  if (!dos::EXISTS(run.fs(), workLog, attr::kAnyFile)) {
+    return;
+  }
+  run.currentFile = run.homeDirectory + kLogName;
+  auto homeLog = run.fs().open(run.currentFile, OpenMode::kAppend);
+  run.currentFile = workLog;
+  auto source = run.fs().open(run.currentFile, OpenMode::kInput);
+  dos::TextReader lines(*source);
+  while (!lines.atEnd()) {
+    dos::writeLine(*homeLog, lines.readLine());
+  }
+  source->close();
+  homeLog->close();
+}
+
+void leaveWorkDirectory(RunContext& run) {
+  run.fs().changeDirectory("..");
+  run.currentFile = run.workDirectory;
+  run.fs().removeDirectory("QUILLET");
+  ChangeDrive(run, run.startDirectory.front());
+  if (run.startDirectory.find("QUILLET") == std::string::npos) {
+    run.fs().changeDirectory(dos::withoutNul(run.startDirectory));
+  }
+}
+
+}  // namespace
+
+void CleanUp(RunContext& run) {
+  run.traceLine("Cleaning up the work directory");
+  if (run.rawCommandLine.size() <= 1) {
+    endProgram();
+  }
+  // Closed also after an error report: lines still buffered must reach the home log.
+  run.log.close();
+  if (!workDirectoryExists(run)) {
+    endProgram();
+  }
+  mergeRunLog(run);
+  deleteWorkFiles(run);
+  leaveWorkDirectory(run);
+  endProgram();
+}
+
+}  // namespace quillet

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillet {
+
+// The command tail as the program reads it: leading blanks removed, a to z in upper case, cut
+// before the first CR or NUL. Trailing blanks stay.
+std::string rawCommandLine(std::string_view tail);
+
+// The raw line without leading and trailing blanks.
+std::string trimmedCommandLine(std::string_view raw);
+
+// The two paths at the head of the line: the text before the first blank, and the text from there
+// to the next blank (or to the end).
+struct PathTokens {
+  std::string archiveSpec;
+  std::string dirFile;
+};
+// Nothing when the line holds no blank.
+std::optional<PathTokens> splitPaths(std::string_view trimmed);
+
+// A path up to and including its last backslash; empty without one.
+std::string directoryPart(std::string_view path);
+// A path after its last backslash; the whole text without one.
+std::string fileNamePart(std::string_view path);
+
+}  // namespace quillet

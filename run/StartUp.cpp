@@ -1,0 +1,97 @@
+#include "run/StartUp.h"
+
+#include <string>
+
+#include "dirfile/InfoTemplate.h"
+#include "dos/Exists.h"
+#include "run/Banner.h"
+#include "run/BatchRun.h"
+#include "run/CommandLine.h"
+#include "run/HelpScreen.h"
+#include "run/HomeDirectory.h"
+#include "run/PathCheck.h"
+#include "run/ProgramEnd.h"
+#include "run/RunContext.h"
+#include "run/Switches.h"
+#include "run/WorkDirectory.h"
+
+namespace quillet {
+
+namespace {
+
+bool asks(const RunContext& run, std::string_view switchText) {
+  return run.rawCommandLine.find(switchText) != std::string::npos;
+}
+
+void openTraceWhenAsked(RunContext& run) {
+  if (!asks(run, "/DEBUG")) {
+    return;
+  }
+  const LocalTime now = run.platform.clock.now();
+  run.currentFile = "QUILLET.DBG";
+  run.trace.open(run.fs(), run.currentFile,
+                 stampDate(now) + " - " + stampTime(now) +
+                     " - Opened debug file with command line" + run.rawCommandLine);
+}
+
+[[noreturn]] void showHelpAndEnd(RunContext& run) {
+  showHelpScreen(run.screen());
+  endProgram();
+}
+
+void readSwitches(RunContext& run, const std::string& trimmed) {
+  run.traceLine("Checking command line switches");
+  try {
+    evaluateSwitches(trimmed, run.options);
+  } catch (const InfoTemplateError& error) {
+    refuseRun(run.screen(),
+              {error.what(),
+               "Use /FMT:'template' with widths 0 to 32767.  (i.e.  /FMT:'@f1  @o1  @n1')"});
+  }
+  const WorkDriveChoice work = chooseWorkDrive(trimmed, run.startDirectory);
+  if (!work.valid) {
+    refuseRun(run.screen(), {"Invalid specification for work drive - " + work.drive,
+                             "Work drive specification must be 'DRIVE:' format.  (i.e.  /WKD:)"});
+  }
+  run.options.workDrive = work.drive;
+  run.options.workDriveGiven = work.given;
+}
+
+}  // namespace
+
+void startUp(RunContext& run) {
+  run.rawCommandLine = rawCommandLine(run.platform.environment.commandTail());
+  openTraceWhenAsked(run);
+  run.screen().clear();
+  if (asks(run, "/VER")) {
+    showVersionBlock(run.screen());
+    endProgram();
+  }
+  showStartBanner(run.screen());
+
+  run.stage = 1;
+  run.startDirectory = dos::CURPATH(run.fs());
+  run.homeDirectory = LocateHome(run, run.startDirectory);
+  run.stage = 2;
+  if (run.rawCommandLine.empty()) {
+    showHelpAndEnd(run);
+  }
+
+  run.traceLine("Beginning command line parsing");
+  const std::string trimmed = trimmedCommandLine(run.rawCommandLine);
+  const auto paths = splitPaths(trimmed);
+  if (!paths) {
+    showHelpAndEnd(run);
+  }
+  run.screen().writeLine(kHelpHint);
+  run.screen().newLine();
+  run.options.archiveSpec = paths->archiveSpec;
+  run.options.dirFile = paths->dirFile;
+  validatePaths(run);
+  readSwitches(run, trimmed);
+
+  setUpWorkDirectory(run);
+  runBatch(run);
+}
+
+}  // namespace quillet

@@ -1,0 +1,54 @@
+#include "run/WorkDirectory.h"
+
+#include <string>
+
+#include "dos/Exists.h"
+#include "platform/DosPath.h"
+#include "run/DriveChange.h"
+#include "run/ProgramEnd.h"
+#include "run/RunContext.h"
+
+namespace quillet {
+
+namespace {
+
+void refuseHomeAsWorkDirectory(RunContext& run, const std::string& workDirectory) {
+  if (upperAscii(run.homeDirectory) != upperAscii(workDirectory)) {
+    return;
+  }
+  refuseRun(run.screen(),
+            {"INVALID WORK DRIVE - " + workDirectory + " holds QUILLET.EXE and would be emptied!",
+             "Keep QUILLET.EXE out of the work directory or choose another.  (i.e.  /WKD:)"});
+}
+
+}  // namespace
+
+void setUpWorkDirectory(RunContext& run) {
+  const RunOptions& options = run.options;
+  const std::string workDirectory = options.workDrive + "QUILLET\\";
+  refuseHomeAsWorkDirectory(run, workDirectory);
+  if (options.workDriveGiven) {
+    ChangeDrive(run, options.workDrive.front());
+  }
+  run.fs().changeDirectory("\\");
+  const std::string bare = options.workDrive + "QUILLET";
+  if (!dos::EXISTS(run.fs(), "QUILLET", attr::kDirectory)) {
+    run.currentFile = bare;
+    run.fs().makeDirectory(bare);
+  }
+  run.currentFile = bare;
+  run.fs().changeDirectory(bare);
+  run.workDirectory = workDirectory;
+  if (options.workDriveGiven) {
+    deleteWorkFiles(run);
+  }
+}
+
+void deleteWorkFiles(RunContext& run) {
+  for (const auto& name : run.fs().find(run.workDirectory + "*.*", attr::kAnyFile)) {
+    run.currentFile = run.workDirectory + name;
+    run.fs().remove(run.currentFile);
+  }
+}
+
+}  // namespace quillet
