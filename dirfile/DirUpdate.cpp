@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "archive/DescriptionFile.h"
-#include "dirfile/ArchiveSize.h"
 #include "dirfile/DirEntryName.h"
 #include "dirfile/DirLines.h"
 #include "dirfile/DirReplace.h"
 #include "dirfile/InfoLine.h"
 #include "dos/FileDate.h"
 #include "dos/TextLines.h"
+#include "run/ArchiveSize.h"
 #include "run/RunContext.h"
 
 namespace quillet {

@@ -10,7 +10,7 @@
 #include "run/Banner.h"
 #include "run/BatchScreen.h"
 #include "run/CleanUp.h"
-#include "run/Decision.h"
+#include "run/DecisionRules.h"
 #include "run/RunContext.h"
 
 namespace quillet {
@@ -64,7 +64,7 @@ Next processFile(RunContext& run, Batch& batch, const std::string& name) {
     run.logLine(path + " skipped.  UNKNOWN archive type");
     return Next::kGoOn;
   }
-  applyDecisionRules(run, name, batch.type, batch.resultsLine);
+  decideFile(run, name, batch.type, batch.resultsLine);
   return Next::kGoOn;
 }
 

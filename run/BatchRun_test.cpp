@@ -18,6 +18,11 @@ const std::string kBegin = "07-23-1993 - 14:05:08 Began processing PCBoard DIR C
 const std::string kDone = "07-23-1993 - 14:05:08 --- DONE --- Process successful!";
 const std::string kAborted = "07-23-1993 - 14:05:08 --- ABORTED --- Process aborted by operator!";
 
+// The outcome of an archive with neither description (the test archives hold none).
+std::string neither(const std::string& name) {
+  return "No FILE_ID.DIZ or PCB description found for " + name;
+}
+
 std::string logOf(std::initializer_list<std::string> lines) {
   std::string out;
   for (const auto& line : lines) {
@@ -33,7 +38,10 @@ std::vector<std::string> checkedArchives(const MemoryScreen& screen) {
   const std::string mark = "Checking archive ";
   for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
     const auto start = at + mark.size();
-    names.push_back(text.substr(start, text.find(' ', start) - start));
+    const auto end = text.find(' ', start);
+    if (text.compare(end, 19, " - Archive type is ") == 0) {
+      names.push_back(text.substr(start, end - start));
+    }
   }
   return names;
 }
@@ -55,7 +63,8 @@ TEST(BatchRun, WildcardIsSortedAndUnknownKindsAreLogged) {
   EXPECT_EQ(t.screen.at(4, 48, 30), "Processing file 4 of 4        ");
   EXPECT_EQ(t.screen.row(6), "");
   EXPECT_EQ(t.screen.row(7), "Check C:\\BIN\\QUILLET.LOG for results of last process.");
-  EXPECT_EQ(t.homeLog(), logOf({kBegin, "C:\\UPLOAD\\GAME.EXE skipped.  UNKNOWN archive type",
+  EXPECT_EQ(t.homeLog(), logOf({kBegin, neither("A.ZIP"), neither("C.ZIP"),
+                                "C:\\UPLOAD\\GAME.EXE skipped.  UNKNOWN archive type",
                                 "C:\\UPLOAD\\NOTES.DOC skipped.  UNKNOWN archive type", kDone}));
   EXPECT_FALSE(t.workDirectoryLeft());
   EXPECT_EQ(t.last->stage, 13);
@@ -81,9 +90,10 @@ TEST(BatchRun, OneFileShowsItsResultsLine) {
     std::string results;
   };
   const Case cases[] = {
-      {"C:\\UPLOAD\\A.ZIP", "Results:"},      // decided nothing yet: empty
-      {"C:\\UPLOAD\\A.*", "Results:"},        // a wildcard of one file
-      {"C:\\UPLOAD\\NOTES.DOC", "Results:"},  // skipped
+      {"C:\\UPLOAD\\A.ZIP", "Results: No Descriptions exist for A.ZIP or C:\\PCB\\UPLOAD.DIR"},
+      // A wildcard of one file.
+      {"C:\\UPLOAD\\A.*", "Results: No Descriptions exist for A.ZIP or C:\\PCB\\UPLOAD.DIR"},
+      {"C:\\UPLOAD\\NOTES.DOC", "Results:"},                                       // skipped
       {"C:\\UPLOAD\\B?.ZIP", "Results: File C:\\UPLOAD\\B?.ZIP does not exist!"},  // no wildcard
       {"C:\\UPLOAD\\GONE.ZIP", "Results: File C:\\UPLOAD\\GONE.ZIP does not exist!"},
   };
@@ -148,7 +158,7 @@ TEST(BatchRun, MissingFileEndsTheLoopAsDone) {
   EXPECT_FALSE(shows(t.screen, "Processing file 4 of 5"));
   EXPECT_TRUE(shows(t.screen, "File C:\\UPLOAD\\C.ZIP does not exist!\n"));
   EXPECT_EQ(t.screen.bells(), 1);
-  EXPECT_EQ(t.homeLog(), logOf({kBegin, kDone}));
+  EXPECT_EQ(t.homeLog(), logOf({kBegin, neither("A.ZIP"), neither("B.ZIP"), kDone}));
   EXPECT_EQ(t.screen.row(7), "Check C:\\BIN\\QUILLET.LOG for results of last process.");
   EXPECT_FALSE(t.workDirectoryLeft());
 }
@@ -175,7 +185,11 @@ TEST(BatchRun, EscapeStopsBeforeTheNextFile) {
     t.start("C:\\UPLOAD\\*.ZIP" + kDir);
     EXPECT_EQ(checkedArchives(t.screen), c.checked);
     const bool escaped = c.checked.size() < 3;
-    EXPECT_EQ(t.homeLog(), logOf({kBegin, escaped ? kAborted : kDone}));
+    std::string expected = logOf({kBegin});
+    for (const auto& name : c.checked) {
+      expected += logOf({neither(name)});
+    }
+    EXPECT_EQ(t.homeLog(), expected + logOf({escaped ? kAborted : kDone}));
     EXPECT_FALSE(t.workDirectoryLeft());
   }
 }
@@ -211,14 +225,15 @@ TEST(BatchRun, DebugTraceFollowsTheRun) {
   Installation t(true);
   t.drive.put("UPLOAD/A.ZIP", testing::zipBytes());
   t.start("C:\\UPLOAD\\A.ZIP" + kDir + " /WKD: /DEBUG");
-  EXPECT_EQ(
-      t.drive.read("QUILLET.DBG"),
-      logOf({"07-23-1993 - 14:05:08 - Opened debug file with command lineC:\\UPLOAD\\A.ZIP"
-             " C:\\PCB\\UPLOAD.DIR /WKD: /DEBUG",
-             "Checking for path for QUILLET.EXE", "Beginning command line parsing",
-             "Getting the path of the archive", "Getting the path of the DIR file",
-             "Checking command line switches", "Changing drives to D", "Clearing work area",
-             "Clearing work area", "Cleaning up the work directory", "Changing drives to C"}));
+  EXPECT_EQ(t.drive.read("QUILLET.DBG"),
+            logOf({"07-23-1993 - 14:05:08 - Opened debug file with command lineC:\\UPLOAD\\A.ZIP"
+                   " C:\\PCB\\UPLOAD.DIR /WKD: /DEBUG",
+                   "Checking for path for QUILLET.EXE", "Beginning command line parsing",
+                   "Getting the path of the archive", "Getting the path of the DIR file",
+                   "Checking command line switches", "Changing drives to D", "Clearing work area",
+                   "Checking for FILE_ID.DIZ", "Checking for DESC.SDI",
+                   "Checking for PCBoard description", "Clearing work area",
+                   "Cleaning up the work directory", "Changing drives to C"}));
 }
 
 TEST(BatchRun, RunsAppendToTheHomeLogAndReplaceTheTrace) {

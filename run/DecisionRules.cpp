@@ -4,9 +4,9 @@
 
 #include "archive/AddDiz.h"
 #include "archive/DescriptionFile.h"
+#include "diag/InternalError.h"
 #include "dirfile/DirLookup.h"
 #include "dirfile/DirUpdate.h"
-#include "run/InternalError.h"
 #include "run/RunContext.h"
 
 namespace quillet {
@@ -128,7 +128,7 @@ void decide(RunContext& run, const std::string& archiveName, const ArchiveType& 
     return;
   }
   if (found.descriptionKind < description::kNone || found.descriptionKind > description::kDescSdi) {
-    throw InternalError("description kind " + std::to_string(found.descriptionKind));
+    raiseInternalError();
   }
   const bool hasDescriptionFile = found.descriptionKind != description::kNone;
   if (!hasDescriptionFile && !found.dirEntryFound) {

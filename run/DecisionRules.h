@@ -26,7 +26,7 @@ DescriptionLookups archiveAndDirLookups();
 // one action (write the DIR entry from the description file, put the DIR description into the
 // archive as FILE_ID.DIZ, or under /IO refresh the entry's info line), and reports the outcome in
 // the run log and in resultsLine. Sets the stage codes 6 to 9 as it goes. Findings that no rule
-// covers raise InternalError.
+// covers raise the internal error.
 void decideFile(RunContext& run, const std::string& archiveName, ArchiveType& type,
                 std::string& resultsLine);
 void decideFile(RunContext& run, const std::string& archiveName, ArchiveType& type,

@@ -4,9 +4,9 @@
 
 #include "archive/DescriptionFile.h"
 #include "archive/testing/UploadRun.h"
+#include "diag/InternalError.h"
 #include "dirfile/DirLines.h"
 #include "platform/DosError.h"
-#include "run/InternalError.h"
 
 namespace quillet {
 namespace {
@@ -234,7 +234,7 @@ TEST(DecisionRules, FailedActionsAreReportedAsFailures) {
 
 TEST(DecisionRules, ADescriptionKindNoRuleCoversIsAnInternalError) {
   Rig rig({3, false});
-  EXPECT_THROW(rig.decide(), InternalError);
+  EXPECT_THROW(rig.decide(), InternalErrorRaised);
   EXPECT_EQ(rig.u.run().stage, 7);
   EXPECT_EQ(rig.u.log(), "");
   EXPECT_EQ(rig.results, kPrevious);

@@ -157,14 +157,18 @@ TEST_F(Installed, RunsAWildcardAndLeavesOnlyTheLog) {
   const Outcome outcome = run({"C:\\UPLOAD\\*.*", "C:\\PCB\\UPLOAD.DIR", "/debug"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_TRUE(holds(outcome.out,
-                    "Processing file 1 of 2\n\nChecking archive A.ZIP - Archive type "
-                    "is ZIP\n\nProcessing file 2 of 2\n\nChecking archive README.1ST "
+                    "Processing file 1 of 2\n\nChecking archive A.ZIP - Archive type is ZIP\n\n"
+                    "Checking archive for FILE_ID.DIZ... not found.\n\n"))
+      << outcome.out;
+  EXPECT_TRUE(holds(outcome.out,
+                    "Processing file 2 of 2\n\nChecking archive README.1ST "
                     "- Archive type is UNKNOWN\n\n"))
       << outcome.out;
   EXPECT_TRUE(outcome.out.ends_with("Check C:\\BIN\\QUILLET.LOG for results of last process.\n\n"));
   const std::regex log(
       "\\d\\d-\\d\\d-\\d{4} - \\d\\d:\\d\\d:\\d\\d Began processing PCBoard DIR C:\\\\PCB\\\\UPLOAD"
-      "\\.DIR\r\nC:\\\\UPLOAD\\\\README\\.1ST skipped\\.  UNKNOWN archive type\r\n"
+      "\\.DIR\r\nNo FILE_ID\\.DIZ or PCB description found for A\\.ZIP\r\n"
+      "C:\\\\UPLOAD\\\\README\\.1ST skipped\\.  UNKNOWN archive type\r\n"
       "\\d\\d-\\d\\d-\\d{4} - \\d\\d:\\d\\d:\\d\\d --- DONE --- Process successful!\r\n");
   EXPECT_TRUE(std::regex_match(readHostFile(root("BIN/QUILLET.LOG")), log))
       << readHostFile(root("BIN/QUILLET.LOG"));
