@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "dirfile/DirEntryName.h"
 #include "dirfile/ExclusionList.h"
 #include "dos/TextColumns.h"
 #include "dos/TextLines.h"
@@ -13,13 +14,7 @@ namespace quillet {
 
 namespace {
 
-constexpr std::size_t kNameField = 12;
 constexpr std::size_t kDescriptionColumn = 34;
-
-// The entry name field, stripped of its padding, names the archive in any letter case.
-bool isEntryLineOf(std::string_view line, const std::string& archiveName) {
-  return upperAscii(dos::trimmed(line.substr(0, kNameField))) == archiveName;
-}
 
 // The quick check compares the line's start as it stands: no padding removed, nothing required
 // after the name.
@@ -59,7 +54,7 @@ bool copyEntryDescription(RunContext& run, const std::string& archiveName,
     if (!continuesDescription(line)) {
       inDescription = false;
     }
-    if (!inDescription && !isEntryLineOf(line, archiveName)) {
+    if (!inDescription && !isEntryLineFor(line, archiveName)) {
       continue;
     }
     found = true;
