@@ -1,0 +1,60 @@
+#include "PrivateTempDir.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "Descriptor.h"
+#include "DosarcError.h"
+#include "FileAccess.h"
+
+namespace dosarc {
+
+PrivateTempDir::PrivateTempDir() {
+  std::error_code error;
+  std::filesystem::path base = std::filesystem::temp_directory_path(error);
+  if (error) {
+    base = "/tmp";
+  }
+  std::string pattern = (base / "dosarc-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw DosarcError(std::string("cannot create a temporary directory: ") + std::strerror(errno));
+  }
+  path_ = pattern;
+}
+
+PrivateTempDir::~PrivateTempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path PrivateTempDir::subdirectory(std::string_view name) const {
+  const std::filesystem::path directory = path_ / name;
+  if (::mkdir(directory.c_str(), 0700) != 0) {
+    throw DosarcError(std::string("cannot create a temporary directory: ") + std::strerror(errno));
+  }
+  return directory;
+}
+
+std::filesystem::path PrivateTempDir::writeFile(const std::filesystem::path& relative,
+                                                std::string_view data, std::time_t mtime) const {
+  const std::filesystem::path file = path_ / relative;
+  const Descriptor fd(
+      ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!fd.valid()) {
+    throw DosarcError(std::string("cannot create a temporary file: ") + std::strerror(errno));
+  }
+  writeAll(fd.get(), data);
+  const struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
+  if (::futimens(fd.get(), times) != 0) {
+    throw DosarcError(std::string("cannot date a temporary file: ") + std::strerror(errno));
+  }
+  return file;
+}
+
+}  // namespace dosarc
