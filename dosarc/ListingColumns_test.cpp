@@ -23,7 +23,9 @@ struct ListingCase {
   ListingStyle style;
 };
 
-void PrintTo(const ListingCase& listingCase, std::ostream* out) { *out << listingCase.name; }
+void PrintTo(const ListingCase& listingCase, std::ostream* out) {
+  *out << listingCase.name;
+}
 
 ListedMember memberDated(std::string name, int year, int month, int day) {
   ListedMember member;

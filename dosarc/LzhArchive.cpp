@@ -42,9 +42,19 @@ class LhaReading {
   std::unique_ptr<LHAReader, void (*)(LHAReader*)> reader_;
 };
 
-std::string pathOf(const LHAFileHeader& header) {
-  return std::string(header.path != nullptr ? header.path : "") +
-         (header.filename != nullptr ? header.filename : "");
+// Walks our own reading of the headers and liblhasa's in step. Names come from ours: liblhasa
+// tidies names like "../X" into "x", which would let them pass for root members.
+template <typename Visit>
+void forEachMember(std::string& bytes, Visit visit) {
+  const LzhHeaders headers = parseLzhHeaders(bytes);
+  const LhaReading reading(bytes);
+  for (const LzhEntry& entry : headers.entries) {
+    const LHAFileHeader* header = lha_reader_next_file(reading.reader());
+    if (header == nullptr) {
+      throw DosarcError("damaged LZH headers");
+    }
+    visit(entry, *header, reading.reader());
+  }
 }
 
 // Levels 0 and 1 keep a DOS date and time, which are shown as stored; later levels keep a
@@ -57,9 +67,9 @@ DosStamp stampOf(const LHAFileHeader& header) {
   return stampFromUnix(static_cast<std::time_t>(header.timestamp));
 }
 
-ListedMember listedMember(const LHAFileHeader& header) {
+ListedMember listedMember(const LzhEntry& entry, const LHAFileHeader& header) {
   ListedMember member;
-  member.name = pathOf(header);
+  member.name = entry.path;
   member.size = header.length;
   member.packedSize = header.compressed_length;
   member.method = std::string(header.compress_method, 5);
@@ -136,28 +146,22 @@ std::string endOf(std::string_view bytes, const LzhHeaders& headers) {
 
 std::string LzhArchive::list(const std::filesystem::path& archive) const {
   std::string bytes = readArchiveBytes(archive);
-  const LzhHeaders headers = parseLzhHeaders(bytes);
-  const LhaReading reading(bytes);
   std::vector<ListedMember> members;
-  while (const LHAFileHeader* header = lha_reader_next_file(reading.reader())) {
-    members.push_back(listedMember(*header));
-  }
-  if (members.size() != headers.entries.size()) {
-    throw DosarcError(archive.string() + ": damaged LZH headers");
-  }
+  forEachMember(bytes, [&](const LzhEntry& entry, const LHAFileHeader& header, LHAReader*) {
+    members.push_back(listedMember(entry, header));
+  });
   return lzhListing(members);
 }
 
 std::optional<ExtractedMember> LzhArchive::extract(const std::filesystem::path& archive,
                                                    std::string_view name) const {
   std::string bytes = readArchiveBytes(archive);
-  const LhaReading reading(bytes);
   std::optional<Outcome> last;
-  while (const LHAFileHeader* header = lha_reader_next_file(reading.reader())) {
-    if (isRootMemberNamed(pathOf(*header), name)) {
-      last = tryDecodeCurrent(reading.reader(), *header, name);
+  forEachMember(bytes, [&](const LzhEntry& entry, const LHAFileHeader& header, LHAReader* reader) {
+    if (isRootMemberNamed(entry.path, name)) {
+      last = tryDecodeCurrent(reader, header, name);
     }
-  }
+  });
   if (!last) {
     return std::nullopt;
   }

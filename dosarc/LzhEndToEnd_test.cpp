@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DosStamp.h"
+#include "LzhLevel2Fixture.h"
 #include "LzhStoredMember.h"
 #include "TestSupport.h"
 
@@ -71,6 +72,30 @@ TEST(LzhEndToEnd, ExtractsTheRootMemberInAnyCase) {
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(readFile(scratch.work() / "FILE_ID.DIZ"), "root description");
   EXPECT_EQ(modificationTime(scratch.work() / "FILE_ID.DIZ"), localNoon(1994, 3, 14));
+}
+
+// Level 2 headers keep a Unix time and their names in extended headers.
+TEST(LzhEndToEnd, ReadsAndExtendsLevel2Archives) {
+  const Scratch scratch;
+  const fs::path archive = scratch.root() / "L2.LZH";
+  writeFile(archive, lzhLevel2Member("docs", "FILE_ID.DIZ", "nested", localNoon(1993, 7, 23)) +
+                         lzhLevel2Member("", "file_id.diz", "root", localNoon(1992, 1, 2)) + '\0');
+  const ListingReading reading =
+      readListing(ListingStyle::Lzh, runDosarc({"LHA", "L", archive.string()}, scratch.work()).out);
+  EXPECT_EQ(reading.count, 2);
+  EXPECT_EQ(reading.dateKeys, (std::vector<std::string>{"930723", "920102"}));
+
+  const ProgramRun run = runDosarc({"LHA", "E", archive.string(), "FILE_ID.DIZ"}, scratch.work());
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(readFile(scratch.work() / "FILE_ID.DIZ"), "root");
+
+  const fs::path added =
+      writeDatedFile(scratch.root() / "new", "FILE_ID.DIZ", "new description", 1996, 6, 6);
+  ASSERT_EQ(runDosarc({"LHA", "A", archive.string(), added.string()}, scratch.work()).exitStatus,
+            0);
+  EXPECT_EQ(runProgram({"lhasa", "t", archive.string()}, scratch.root()).exitStatus, 0);
+  EXPECT_EQ(runProgram({"bsdtar", "-tf", archive.string()}, scratch.root()).out,
+            "docs/FILE_ID.DIZ\nFILE_ID.DIZ\n");
 }
 
 TEST(LzhSamples, ListAndExtractMatchLhasa) {

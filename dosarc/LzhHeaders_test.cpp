@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DosarcError.h"
+#include "LzhLevel2Fixture.h"
 #include "LzhStoredMember.h"
 #include "TestSupport.h"
 
@@ -20,6 +21,16 @@ TEST(LzhHeaders, WalksOurStoredMembersAndFindsTheEnd) {
   ASSERT_EQ(headers.entries.size(), 2u);
   EXPECT_EQ(headers.entries[0].path, "ONE.TXT");
   EXPECT_EQ(headers.entries[1].path, "SUB/TWO.TXT");
+  EXPECT_EQ(headers.endOffset, archive.size() - 1);
+}
+
+TEST(LzhHeaders, TakesLevel2NamesFromTheExtendedHeaders) {
+  const std::string archive = test::lzhLevel2Member("", "ROOT.TXT", "root", 0) +
+                              test::lzhLevel2Member("a/b", "DEEP.TXT", "deep", 0) + '\0';
+  const LzhHeaders headers = parseLzhHeaders(archive);
+  ASSERT_EQ(headers.entries.size(), 2u);
+  EXPECT_EQ(headers.entries[0].path, "ROOT.TXT");
+  EXPECT_EQ(headers.entries[1].path, "a/b/DEEP.TXT");
   EXPECT_EQ(headers.endOffset, archive.size() - 1);
 }
 
