@@ -10,6 +10,7 @@
 #include "Checksums.h"
 #include "DosarcError.h"
 #include "FileAccess.h"
+#include "MemberChecks.h"
 #include "MemberName.h"
 #include "PakTrailer.h"
 #include "PrivateTempDir.h"
@@ -67,15 +68,13 @@ std::string decompressWithUnar(std::string_view bytes, const ArcEntry& entry,
                                             archive.string()};
   const ToolResult result = runTool(command, temp.path(), {kMaxMemberBytes, 0, 120});
   if (result.outputTooLong) {
-    throw DosarcError(std::string(name) + " is larger than 64 KiB");
+    refuseMember(name, Unusable::TooLarge);
   }
   return result.output;
 }
 
 std::string memberData(std::string_view bytes, const ArcEntry& entry, std::string_view name) {
-  if (entry.originalSize > kMaxMemberBytes) {
-    throw DosarcError(std::string(name) + " is larger than 64 KiB");
-  }
+  requireSmallEnough(name, entry.originalSize);
   if (entry.isStored()) {
     return std::string(bytes.substr(entry.dataStart, entry.packedSize));
   }
@@ -140,9 +139,7 @@ std::optional<ExtractedMember> ArcArchive::extract(const std::filesystem::path& 
   }
   std::string data = memberData(bytes, *entry, name);
   // ARC keeps no flag for encryption: an encrypted member shows only as a CRC mismatch.
-  if (data.size() != entry->originalSize || crc16Arc(data) != entry->crc) {
-    throw DosarcError(std::string(name) + " is damaged or encrypted: size or CRC does not match");
-  }
+  requireIntact(name, data.size(), entry->originalSize, crc16Arc(data) == entry->crc);
   return ExtractedMember{std::move(data), unixFromStamp(stampFromDos(entry->stamp))};
 }
 

@@ -8,6 +8,7 @@
 #include "Checksums.h"
 #include "DosarcError.h"
 #include "FileAccess.h"
+#include "MemberChecks.h"
 #include "MemberName.h"
 #include "PrivateTempDir.h"
 #include "ToolRunner.h"
@@ -41,19 +42,16 @@ const ArjMember* lastRootMember(const ArjHeaders& headers, std::string_view name
 }
 
 void requireUsable(const ArjMember& member, std::string_view name) {
-  const std::string what(name);
   if (!member.isRegularFile()) {
-    throw DosarcError(what + " is not a regular file in the archive");
+    refuseMember(name, Unusable::NotRegularFile);
   }
   if (member.isEncrypted()) {
-    throw DosarcError(what + " is encrypted");
+    refuseMember(name, Unusable::Encrypted);
   }
   if (member.isSplit()) {
-    throw DosarcError(what + " continues in another volume");
+    refuseMember(name, Unusable::Split);
   }
-  if (member.originalSize > kMaxMemberBytes) {
-    throw DosarcError(what + " is larger than 64 KiB");
-  }
+  requireSmallEnough(name, member.originalSize);
 }
 
 // An archive of the main header and this one member, so that arj has nothing to choose from:
@@ -71,12 +69,10 @@ std::string onlyFileIn(const std::filesystem::path& directory, std::string_view 
   const std::vector<std::filesystem::directory_entry> entries{
       std::filesystem::directory_iterator(directory), std::filesystem::directory_iterator()};
   if (entries.size() != 1 || !entries.front().is_regular_file() || entries.front().is_symlink()) {
-    throw DosarcError(std::string(name) + " could not be extracted");
+    refuseMember(name, Unusable::Damaged);
   }
   std::string data = readRegularFileNoFollow(entries.front().path());
-  if (data.size() > kMaxMemberBytes) {
-    throw DosarcError(std::string(name) + " is larger than 64 KiB");
-  }
+  requireSmallEnough(name, data.size());
   return data;
 }
 
@@ -149,9 +145,7 @@ std::optional<ExtractedMember> ArjArchive::extract(const std::filesystem::path& 
   }
   requireUsable(*member, name);
   std::string data = runArjExtract(singleMemberArchive(bytes, headers, *member), name);
-  if (data.size() != member->originalSize || crc32Of(data) != member->crc) {
-    throw DosarcError(std::string(name) + " is damaged: size or CRC does not match");
-  }
+  requireIntact(name, data.size(), member->originalSize, crc32Of(data) == member->crc);
   return ExtractedMember{std::move(data), unixFromStamp(member->stamp())};
 }
 

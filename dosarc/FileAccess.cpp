@@ -86,23 +86,28 @@ void writeAll(int fd, std::string_view data) {
   }
 }
 
-void createExtractedFile(const std::string& name, const ExtractedMember& member) {
-  requireBareName(name);
+void writeNewFile(const std::filesystem::path& path, std::string_view data, std::time_t mtime,
+                  mode_t mode) {
   const Descriptor fd(
-      ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-  if (fd.get() < 0) {
-    throw DosarcError(systemError("cannot create " + name));
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+  if (!fd.valid()) {
+    throw DosarcError(systemError("cannot create " + path.string()));
   }
   try {
-    writeAll(fd.get(), member.data);
-    const struct timespec times[2] = {{member.mtime, 0}, {member.mtime, 0}};
+    writeAll(fd.get(), data);
+    const struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
     if (::futimens(fd.get(), times) != 0) {
-      throw DosarcError(systemError("cannot date " + name));
+      throw DosarcError(systemError("cannot date " + path.string()));
     }
   } catch (...) {
-    ::unlink(name.c_str());
+    ::unlink(path.c_str());
     throw;
   }
+}
+
+void createExtractedFile(const std::string& name, const ExtractedMember& member) {
+  requireBareName(name);
+  writeNewFile(name, member.data, member.mtime, 0666);
 }
 
 }  // namespace dosarc

@@ -220,8 +220,8 @@ TEST_P(Hostile, ArchivePathWithBlanksAndShellCharactersIsJustAName) {
   const ProgramRun extracted = extract(archive, "FILE_ID.DIZ");
   EXPECT_EQ(extracted.exitStatus, 0) << extracted.err;
   EXPECT_EQ(readFile(scratch.work() / "FILE_ID.DIZ"), "description");
-  const ProgramRun added_ = add(archive, added);
-  EXPECT_EQ(added_.exitStatus, 0) << added_.err;
+  const ProgramRun addition = add(archive, added);
+  EXPECT_EQ(addition.exitStatus, 0) << addition.err;
   EXPECT_EQ(readListing(GetParam().style, list(archive).out).count, 2);
   for (const fs::path& directory : {scratch.root(), scratch.work()}) {
     EXPECT_FALSE(fs::exists(directory / "PWNED"));

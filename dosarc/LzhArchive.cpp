@@ -16,6 +16,7 @@
 #include "LzhHeaders.h"
 #include "LzhListing.h"
 #include "LzhStoredMember.h"
+#include "MemberChecks.h"
 #include "MemberName.h"
 
 namespace dosarc {
@@ -92,25 +93,18 @@ std::string readBounded(LHAReader* reader, std::string_view name) {
     if (got == 0) {
       return data;
     }
-    data.append(buffer, got);
-    if (data.size() > kMaxMemberBytes) {
-      throw DosarcError(std::string(name) + " is larger than 64 KiB");
-    }
+    appendBounded(data, std::string_view(buffer, got), name);
   }
 }
 
 ExtractedMember decodeCurrent(LHAReader* reader, const LHAFileHeader& header,
                               std::string_view name) {
   if (!isRegularFile(header)) {
-    throw DosarcError(std::string(name) + " is not a regular file in the archive");
+    refuseMember(name, Unusable::NotRegularFile);
   }
-  if (header.length > kMaxMemberBytes) {
-    throw DosarcError(std::string(name) + " is larger than 64 KiB");
-  }
+  requireSmallEnough(name, header.length);
   std::string data = readBounded(reader, name);
-  if (data.size() != header.length || crc16Arc(data) != header.crc) {
-    throw DosarcError(std::string(name) + " is damaged: size or CRC does not match");
-  }
+  requireIntact(name, data.size(), header.length, crc16Arc(data) == header.crc);
   return {std::move(data), unixFromStamp(stampOf(header))};
 }
 

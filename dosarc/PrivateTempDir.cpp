@@ -1,6 +1,5 @@
 #include "PrivateTempDir.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -9,7 +8,6 @@
 #include <string>
 #include <system_error>
 
-#include "Descriptor.h"
 #include "DosarcError.h"
 #include "FileAccess.h"
 
@@ -44,16 +42,7 @@ std::filesystem::path PrivateTempDir::subdirectory(std::string_view name) const 
 std::filesystem::path PrivateTempDir::writeFile(const std::filesystem::path& relative,
                                                 std::string_view data, std::time_t mtime) const {
   const std::filesystem::path file = path_ / relative;
-  const Descriptor fd(
-      ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (!fd.valid()) {
-    throw DosarcError(std::string("cannot create a temporary file: ") + std::strerror(errno));
-  }
-  writeAll(fd.get(), data);
-  const struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
-  if (::futimens(fd.get(), times) != 0) {
-    throw DosarcError(std::string("cannot date a temporary file: ") + std::strerror(errno));
-  }
+  writeNewFile(file, data, mtime, 0600);
   return file;
 }
 

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "AtomicReplace.h"
+#include "Checksums.h"
 #include "DosStamp.h"
 #include "DosarcError.h"
 #include "FileAccess.h"
+#include "MemberChecks.h"
 #include "MemberName.h"
 #include "ZipListing.h"
 
@@ -156,24 +158,19 @@ std::string readBounded(zip_t* zip, zip_uint64_t index, std::string_view name) {
     if (got == 0) {
       return data;
     }
-    data.append(buffer, static_cast<std::size_t>(got));
-    if (data.size() > kMaxMemberBytes) {
-      throw DosarcError(std::string(name) + " is larger than 64 KiB");
-    }
+    appendBounded(data, std::string_view(buffer, static_cast<std::size_t>(got)), name);
   }
 }
 
 void requireUsable(zip_t* zip, zip_uint64_t index, const zip_stat_t& status,
                    std::string_view name) {
   if (!isRegularFile(zip, index, status)) {
-    throw DosarcError(std::string(name) + " is not a regular file in the archive");
+    refuseMember(name, Unusable::NotRegularFile);
   }
   if (status.encryption_method != ZIP_EM_NONE) {
-    throw DosarcError(std::string(name) + " is encrypted");
+    refuseMember(name, Unusable::Encrypted);
   }
-  if (status.size > kMaxMemberBytes) {
-    throw DosarcError(std::string(name) + " is larger than 64 KiB");
-  }
+  requireSmallEnough(name, status.size);
 }
 
 // An archive opened from memory for changing; zip_close writes the result back into `source`.
@@ -274,9 +271,7 @@ std::optional<ExtractedMember> ZipArchive::extract(const std::filesystem::path& 
   const zip_stat_t status = statOf(zip.get(), index);
   requireUsable(zip.get(), index, status, name);
   ExtractedMember member{readBounded(zip.get(), index, name), status.mtime};
-  if (member.data.size() != status.size) {
-    throw DosarcError(std::string(name) + " is damaged: its size does not match its header");
-  }
+  requireIntact(name, member.data.size(), status.size, crc32Of(member.data) == status.crc);
   return member;
 }
 
