@@ -1,0 +1,156 @@
+#include "ArcArchive.h"
+
+#include <array>
+#include <vector>
+
+#include "ArcHeaders.h"
+#include "ArcListing.h"
+#include "ArcStoredMember.h"
+#include "AtomicReplace.h"
+#include "Checksums.h"
+#include "DosarcError.h"
+#include "FileAccess.h"
+#include "MemberChecks.h"
+#include "MemberName.h"
+#include "PakTrailer.h"
+#include "PrivateTempDir.h"
+#include "ToolRunner.h"
+
+namespace dosarc {
+namespace {
+
+constexpr std::string_view kEndOfArchive("\x1A\x00", 2);
+constexpr std::size_t kNameField = 13;
+
+std::string methodName(std::uint8_t method) {
+  static constexpr std::array<const char*, 12> kNames = {
+      "",         "Stored",   "Stored",   "Packed",   "Squeezed", "Crunched",
+      "Crunched", "Crunched", "Crunched", "Squashed", "Crushed",  "Distilled"};
+  return method < kNames.size() ? kNames[method] : "Unknown";
+}
+
+ListedMember listedMember(const ArcEntry& entry) {
+  ListedMember member;
+  member.name = entry.name;
+  member.size = entry.originalSize;
+  member.packedSize = entry.packedSize;
+  member.method = methodName(entry.method);
+  member.crc = entry.crc;
+  member.stamp = stampFromDos(entry.stamp);
+  return member;
+}
+
+const ArcEntry* lastMemberNamed(const ArcHeaders& headers, std::string_view name) {
+  const ArcEntry* found = nullptr;
+  for (const ArcEntry& entry : headers.entries) {
+    if (isRootMemberNamed(entry.name, name)) {
+      found = &entry;
+    }
+  }
+  return found;
+}
+
+// The member alone in an archive, under a neutral name, so that unar has nothing to choose from
+// and no name of the uploader's to act on.
+std::string singleMemberArchive(std::string_view bytes, const ArcEntry& entry) {
+  std::string archive(bytes.substr(entry.start, entry.end - entry.start));
+  std::string name("MEMBER");
+  name.resize(kNameField, '\0');
+  archive.replace(2, kNameField, name);
+  return archive + std::string(kEndOfArchive);
+}
+
+std::string decompressWithUnar(std::string_view bytes, const ArcEntry& entry,
+                               std::string_view name) {
+  const PrivateTempDir temp;
+  const std::filesystem::path archive = temp.writeFile("member", singleMemberArchive(bytes, entry));
+  const std::vector<std::string> command = {findTool("unar").string(), "-q", "-nr", "-o", "-",
+                                            archive.string()};
+  const ToolResult result = runTool(command, temp.path(), {kMaxMemberBytes, 0, 120});
+  if (result.outputTooLong) {
+    refuseMember(name, Unusable::TooLarge);
+  }
+  return result.output;
+}
+
+std::string memberData(std::string_view bytes, const ArcEntry& entry, std::string_view name) {
+  requireSmallEnough(name, entry.originalSize);
+  if (entry.isStored()) {
+    return std::string(bytes.substr(entry.dataStart, entry.packedSize));
+  }
+  return decompressWithUnar(bytes, entry, name);
+}
+
+// Member numbers as PAK's trailer counts them, from 1.
+std::vector<std::size_t> memberNumbersNamed(const ArcHeaders& headers, std::string_view name) {
+  std::vector<std::size_t> numbers;
+  for (std::size_t index = 0; index < headers.entries.size(); ++index) {
+    if (isRootMemberNamed(headers.entries[index].name, name)) {
+      numbers.push_back(index + 1);
+    }
+  }
+  return numbers;
+}
+
+std::string keptMembers(std::string_view bytes, const ArcHeaders& headers, std::string_view name) {
+  std::string kept;
+  for (const ArcEntry& entry : headers.entries) {
+    if (!isRootMemberNamed(entry.name, name)) {
+      kept += bytes.substr(entry.start, entry.end - entry.start);
+    }
+  }
+  return kept;
+}
+
+// What follows the closing 1A 00 is kept, except that PAK's records of dropped members go and
+// those of later members are renumbered.
+std::string keptTail(std::string_view bytes, const ArcHeaders& headers,
+                     std::span<const std::size_t> removed) {
+  if (!headers.hasEndMarker) {
+    return "";
+  }
+  const std::string_view tail = bytes.substr(headers.endOffset + kEndOfArchive.size());
+  const std::optional<PakTrailer> trailer = parsePakTrailer(tail);
+  if (removed.empty() || !trailer) {
+    return std::string(tail);
+  }
+  return pakTrailerBytes(renumberedWithout(trailer->records, removed)) +
+         std::string(tail.substr(trailer->size));
+}
+
+}  // namespace
+
+std::string ArcArchive::list(const std::filesystem::path& archive) const {
+  const ArcHeaders headers = parseArcHeaders(readArchiveBytes(archive));
+  std::vector<ListedMember> members;
+  for (const ArcEntry& entry : headers.entries) {
+    members.push_back(listedMember(entry));
+  }
+  return arcListing(members);
+}
+
+std::optional<ExtractedMember> ArcArchive::extract(const std::filesystem::path& archive,
+                                                   std::string_view name) const {
+  const std::string bytes = readArchiveBytes(archive);
+  const ArcHeaders headers = parseArcHeaders(bytes);
+  const ArcEntry* entry = lastMemberNamed(headers, name);
+  if (entry == nullptr) {
+    return std::nullopt;
+  }
+  std::string data = memberData(bytes, *entry, name);
+  // ARC keeps no flag for encryption: an encrypted member shows only as a CRC mismatch.
+  requireIntact(name, data.size(), entry->originalSize, crc16Arc(data) == entry->crc);
+  return ExtractedMember{std::move(data), unixFromStamp(stampFromDos(entry->stamp))};
+}
+
+void ArcArchive::add(const std::filesystem::path& archive, const AddedFile& file) const {
+  const std::string bytes = readArchiveBytes(archive);
+  const ArcHeaders headers = parseArcHeaders(bytes);
+  const std::vector<std::size_t> removed = memberNumbersNamed(headers, file.name);
+  const std::string result = keptMembers(bytes, headers, file.name) + arcStoredMember(file) +
+                             std::string(kEndOfArchive) + keptTail(bytes, headers, removed);
+  parseArcHeaders(result);
+  replaceFileAtomically(archive, result);
+}
+
+}  // namespace dosarc

@@ -1,0 +1,152 @@
+// ARC command lines run through the dosarc program, on archives made by arc and by our writer,
+// and on genuine ARC and PAK samples.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "ArcStoredMember.h"
+#include "TestSupport.h"
+
+namespace dosarc {
+namespace {
+
+using namespace test;
+
+class ArcEndToEnd : public testing::Test {
+ protected:
+  fs::path arcOf(const std::vector<std::string>& names) {
+    const fs::path archive = scratch.root() / "T.ARC";
+    std::vector<std::string> command = {"arc", "a", archive.string()};
+    command.insert(command.end(), names.begin(), names.end());
+    EXPECT_EQ(runProgram(command, source).exitStatus, 0);
+    return archive;
+  }
+
+  Scratch scratch;
+  fs::path source = scratch.root() / "src";
+};
+
+std::string repeated(std::string_view text, int times) {
+  std::string result;
+  for (int i = 0; i < times; ++i) {
+    result += text;
+  }
+  return result;
+}
+
+TEST_F(ArcEndToEnd, ListsCountAndMemberDatesInArcColumns) {
+  writeDatedFile(source, "A.TXT", "alpha", 1993, 7, 23);
+  writeDatedFile(source, "B.TXT", "beta", 1992, 1, 2);
+  writeDatedFile(source, "C.TXT", "gamma", 1992, 12, 31);
+  const fs::path archive = arcOf({"A.TXT", "B.TXT", "C.TXT"});
+
+  const ProgramRun run = runDosarc({"ARC", "L", archive.string()}, scratch.work());
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const ListingReading reading = readListing(ListingStyle::Arc, run.out);
+  EXPECT_TRUE(reading.everyLineEndsInCrLf);
+  EXPECT_EQ(reading.count, 3);
+  EXPECT_EQ(reading.dateKeys, (std::vector<std::string>{"930723", "920102", "921231"}));
+}
+
+// arc crunches the repetitive member; unar takes it back.
+TEST_F(ArcEndToEnd, ExtractsStoredAndCompressedMembersInAnyCase) {
+  const std::string text = repeated("a line of the description\r\n", 40);
+  writeDatedFile(source, "file_id.diz", text, 1994, 3, 14);
+  writeDatedFile(source, "desc.sdi", "x", 1994, 3, 15);
+  const fs::path archive = arcOf({"file_id.diz", "desc.sdi"});
+
+  for (const auto& [name, content] :
+       {std::pair{"FILE_ID.DIZ", text}, std::pair{"DESC.SDI", std::string("x")}}) {
+    const ProgramRun run = runDosarc({"ARC", "E", archive.string(), name}, scratch.work());
+    ASSERT_EQ(run.exitStatus, 0) << name << ": " << run.err;
+    EXPECT_EQ(readFile(scratch.work() / name), content);
+  }
+  EXPECT_EQ(modificationTime(scratch.work() / "FILE_ID.DIZ"),
+            modificationTime(source / "file_id.diz"));
+}
+
+TEST_F(ArcEndToEnd, AddReplacesEveryCaseVariantKeepsModeAndReadersAgree) {
+  writeDatedFile(source, "file_id.diz", "old lower", 1990, 1, 1);
+  writeDatedFile(source, "README", repeated("keep me ", 100), 1990, 1, 1);
+  const fs::path archive = arcOf({"file_id.diz", "README"});
+  ASSERT_EQ(::chmod(archive.c_str(), 0644), 0);
+  const fs::path added =
+      writeDatedFile(scratch.root() / "new", "FILE_ID.DIZ", "new description", 1996, 6, 6);
+
+  const ProgramRun run = runDosarc({"ARC", "A", archive.string(), added.string()}, scratch.work());
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(fs::status(archive).permissions(), fs::perms(0644));
+  const ProgramRun test = runProgram({"nomarch", "-t", archive.string()}, scratch.root());
+  EXPECT_EQ(test.exitStatus, 0);
+  EXPECT_EQ(test.out.find("fail"), std::string::npos) << test.out;
+  EXPECT_EQ(runProgram({"nomarch", "-pU", archive.string(), "FILE_ID.DIZ"}, scratch.root()).out,
+            "new description");
+  EXPECT_EQ(runProgram({"lsar", "-t", archive.string()}, scratch.root()).exitStatus, 0);
+  const ListingReading reading =
+      readListing(ListingStyle::Arc, runDosarc({"ARC", "L", archive.string()}, scratch.work()).out);
+  EXPECT_EQ(reading.count, 2);
+  EXPECT_EQ(reading.dateKeys.back(), "960606");
+}
+
+TEST_F(ArcEndToEnd, NameLongerThanAnArcHeaderHoldsIsRefused) {
+  writeDatedFile(source, "README", "text", 1990, 1, 1);
+  const fs::path archive = arcOf({"README"});
+  const std::string before = readFile(archive);
+  const fs::path added = writeDatedFile(scratch.root(), "LONGER_NAME.DIZ", "x", 1996, 6, 6);
+  EXPECT_NE(runDosarc({"ARC", "A", archive.string(), added.string()}, scratch.work()).exitStatus,
+            0);
+  EXPECT_EQ(readFile(archive), before);
+}
+
+TEST(ArcSamples, ExtractsEveryArcAndPakMethodUnarDecodesCorrectly) {
+  DOSARC_REQUIRE_FIXTURES();
+  const Scratch scratch;
+  const fs::path samples = *fixtures() / "unarc-rs";
+  const std::string expected = readFile(samples / "arc" / "store.arc").substr(29, 11357);
+  for (const char* sample :
+       {"arc/store.arc", "arc/crunch.arc", "arc/crunch2.arc", "arc/squashed.arc",
+        "pak/license_crunched.pak", "pak/license_squashed.pak", "pak/license_crushed.pak"}) {
+    const ProgramRun run =
+        runDosarc({"ARC", "E", (samples / sample).string(), "LICENSE"}, scratch.work());
+    ASSERT_EQ(run.exitStatus, 0) << sample << ": " << run.err;
+    EXPECT_EQ(readFile(scratch.work() / "LICENSE"), expected) << sample;
+    fs::remove(scratch.work() / "LICENSE");
+  }
+}
+
+// A CRC mismatch is all that shows a damaged or encrypted ARC member, or a distilled PAK member
+// that unar decodes wrongly.
+TEST(ArcSamples, MembersFailingTheirCrcCountAsAbsent) {
+  DOSARC_REQUIRE_FIXTURES();
+  const Scratch scratch;
+  for (const char* sample : {"arc/wrongcrc16.arc", "arc/license_cypted.arc", "pak/license.pak"}) {
+    expectFailureLeftNothing(
+        runDosarc({"ARC", "E", (*fixtures() / "unarc-rs" / sample).string(), "LICENSE"},
+                  scratch.work()),
+        scratch.work());
+  }
+}
+
+TEST(ArcSamples, AddToPakKeepsItsTrailerAndMembers) {
+  DOSARC_REQUIRE_FIXTURES();
+  const Scratch scratch;
+  const fs::path copy = scratch.root() / "COPY.PAK";
+  fs::copy_file(*fixtures() / "unarc-rs" / "pak" / "license_crushed.pak", copy);
+  const std::string before = readFile(copy);
+  const std::string trailer = before.substr(before.rfind(std::string("\x1A\x00", 2)) + 2);
+  const fs::path added = writeDatedFile(scratch.root(), "FILE_ID.DIZ", "description", 1996, 6, 6);
+
+  for (int round = 0; round < 2; ++round) {
+    const ProgramRun run = runDosarc({"ARC", "A", copy.string(), added.string()}, scratch.work());
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+  }
+  const std::string after = readFile(copy);
+  EXPECT_EQ(after.substr(after.size() - trailer.size()), trailer);
+  const ProgramRun test = runProgram({"lsar", "-t", copy.string()}, scratch.root());
+  EXPECT_NE(test.out.find("2 passed, 0 failed"), std::string::npos) << test.out;
+  const ProgramRun extract = runDosarc({"ARC", "E", copy.string(), "LICENSE"}, scratch.work());
+  EXPECT_EQ(extract.exitStatus, 0) << extract.err;
+}
+
+}  // namespace
+}  // namespace dosarc

@@ -1,0 +1,56 @@
+#pragma once
+
+// The interface every archive kind implements, and the values that travel across it.
+//
+// A kind is one archive format as the DOS archiver of that format handles it. dosarc asks a
+// kind for three things only: a listing, one member, and the addition of one member. To add a
+// kind, implement ArchiveKind in its own module and give it a row in the table of Archivers.cpp.
+
+#include <cstddef>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dosarc {
+
+// Members larger than this, counted while decompressing, are never handed out.
+inline constexpr std::size_t kMaxMemberBytes = 64 * 1024;
+
+// A member taken out of an archive: checked against its CRC, at most kMaxMemberBytes long.
+struct ExtractedMember {
+  std::string data;
+  std::time_t mtime = 0;
+};
+
+// The file to put into an archive, read once by the caller from a regular file.
+struct AddedFile {
+  std::string name;  // the bare name the member gets
+  std::string data;
+  std::time_t mtime = 0;
+};
+
+class ArchiveKind {
+ public:
+  virtual ~ArchiveKind() = default;
+
+  // The listing in the manner of the kind's DOS archiver: a count line and one line per member
+  // with its date, every line ending in CR LF. Throws DosarcError when the archive is unreadable.
+  virtual std::string list(const std::filesystem::path& archive) const = 0;
+
+  // The last member at the archive's root whose name equals `name` in any letter case, or
+  // nullopt when there is none. Throws DosarcError when that member is not a regular file, is
+  // encrypted or damaged, or is larger than kMaxMemberBytes: such a member counts as absent.
+  // Never writes anything outside a private temporary directory.
+  virtual std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
+                                                 std::string_view name) const = 0;
+
+  // Puts `file` in as a root member, dropping every member of that name in any letter case.
+  // The archive is replaced whole on success; on any failure (an archive that cannot be parsed
+  // whole, or is encrypted or multi-volume) it stays byte for byte as it was and DosarcError is
+  // thrown.
+  virtual void add(const std::filesystem::path& archive, const AddedFile& file) const = 0;
+};
+
+}  // namespace dosarc

@@ -1,0 +1,150 @@
+// ARJ command lines run through the dosarc program, on archives made by arj and on samples.
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+namespace dosarc {
+namespace {
+
+using namespace test;
+
+class ArjEndToEnd : public testing::Test {
+ protected:
+  // An archive of the named files below `source`, made by arj with the given switches.
+  fs::path arjOf(const std::vector<std::string>& names,
+                 const std::vector<std::string>& switches = {}) {
+    const fs::path archive = scratch.root() / "T.ARJ";
+    std::vector<std::string> command = {"arj", "a", "-i", "-y"};
+    command.insert(command.end(), switches.begin(), switches.end());
+    command.push_back(archive.string());
+    command.insert(command.end(), names.begin(), names.end());
+    EXPECT_EQ(runProgram(command, source).exitStatus, 0);
+    return archive;
+  }
+
+  Scratch scratch;
+  fs::path source = scratch.root() / "src";
+};
+
+// arj on Linux keeps Unix times unless told -2d; both must list as the files' dates.
+TEST_F(ArjEndToEnd, ListsUnixAndDosStampedMembersWithTheirDates) {
+  writeDatedFile(source, "A.TXT", "alpha", 1993, 7, 23);
+  writeDatedFile(source, "B.TXT", "beta", 1992, 1, 2);
+  for (const std::vector<std::string>& switches :
+       {std::vector<std::string>{}, std::vector<std::string>{"-2d"}}) {
+    fs::remove(scratch.root() / "T.ARJ");
+    const fs::path archive = arjOf({"A.TXT", "B.TXT"}, switches);
+    const ProgramRun run = runDosarc({"ARJ", "L", archive.string()}, scratch.work());
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const ListingReading reading = readListing(ListingStyle::Arj, run.out);
+    EXPECT_TRUE(reading.everyLineEndsInCrLf);
+    EXPECT_EQ(reading.count, 2);
+    EXPECT_EQ(reading.dateKeys, (std::vector<std::string>{"930723", "920102"}))
+        << testing::PrintToString(switches) << "\n"
+        << run.out;
+  }
+}
+
+TEST_F(ArjEndToEnd, ExtractsTheRootMemberInAnyCase) {
+  writeDatedFile(source, "file_id.diz", "root description", 1994, 3, 14);
+  writeDatedFile(source, "sub/FILE_ID.DIZ", "nested", 1995, 1, 1);
+  const fs::path archive = arjOf({"file_id.diz", "sub/FILE_ID.DIZ"});
+
+  const ProgramRun run =
+      runDosarc({"ARJ", "E", "-e", archive.string(), "FILE_ID.DIZ"}, scratch.work());
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(readFile(scratch.work() / "FILE_ID.DIZ"), "root description");
+  EXPECT_EQ(modificationTime(scratch.work() / "FILE_ID.DIZ"),
+            modificationTime(source / "file_id.diz"));
+  EXPECT_EQ(fs::directory_iterator(scratch.work())->path().filename(), "FILE_ID.DIZ");
+}
+
+TEST_F(ArjEndToEnd, AddReplacesEveryCaseVariantAndArjAgrees) {
+  writeDatedFile(source, "FILE_ID.DIZ", "old upper", 1990, 1, 1);
+  writeDatedFile(source, "file_id.diz", "old lower", 1990, 1, 1);
+  writeDatedFile(source, "README", "keep me", 1990, 1, 1);
+  writeDatedFile(source, "sub/FILE_ID.DIZ", "nested", 1990, 1, 1);
+  const fs::path archive = arjOf({"FILE_ID.DIZ", "file_id.diz", "README", "sub/FILE_ID.DIZ"});
+  const fs::path added =
+      writeDatedFile(scratch.root() / "new", "FILE_ID.DIZ", "new description", 1996, 6, 6);
+
+  const ProgramRun run =
+      runDosarc({"ARJ", "A", "-e", archive.string(), added.string()}, scratch.work());
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(runProgram({"arj", "t", "-i", archive.string()}, scratch.root()).exitStatus, 0);
+  EXPECT_EQ(runProgram({"7zz", "t", archive.string()}, scratch.root()).exitStatus, 0);
+  const ProgramRun listing = runDosarc({"ARJ", "L", archive.string()}, scratch.work());
+  const ListingReading reading = readListing(ListingStyle::Arj, listing.out);
+  EXPECT_EQ(reading.count, 3) << listing.out;
+  EXPECT_EQ(reading.dateKeys.back(), "960606");
+
+  const ProgramRun extract =
+      runDosarc({"ARJ", "E", "-e", archive.string(), "FILE_ID.DIZ"}, scratch.work());
+  ASSERT_EQ(extract.exitStatus, 0) << extract.err;
+  EXPECT_EQ(readFile(scratch.work() / "FILE_ID.DIZ"), "new description");
+}
+
+TEST_F(ArjEndToEnd, EncryptedArchiveIsLeftUntouched) {
+  writeDatedFile(source, "SECRET.TXT", "hidden", 1994, 3, 14);
+  const fs::path archive = arjOf({"SECRET.TXT"}, {"-gpw"});
+  const std::string before = readFile(archive);
+  const fs::path added = writeDatedFile(scratch.root(), "FILE_ID.DIZ", "x", 1996, 6, 6);
+
+  EXPECT_NE(
+      runDosarc({"ARJ", "A", "-e", archive.string(), added.string()}, scratch.work()).exitStatus,
+      0);
+  EXPECT_EQ(readFile(archive), before);
+  expectFailureLeftNothing(
+      runDosarc({"ARJ", "E", "-e", archive.string(), "SECRET.TXT"}, scratch.work()),
+      scratch.work());
+}
+
+TEST(ArjSamples, ExtractsEveryMethod) {
+  DOSARC_REQUIRE_FIXTURES();
+  const Scratch scratch;
+  const fs::path samples = *fixtures() / "unarc-rs" / "arj";
+  const std::string expected =
+      runProgram({"unar", "-q", "-o", "-", (samples / "stored.arj").string()}, scratch.root()).out;
+  ASSERT_EQ(expected.size(), 11357u);
+  for (const char* sample :
+       {"stored.arj", "method1.arj", "method2.arj", "method3.arj", "method4.arj"}) {
+    const ProgramRun run =
+        runDosarc({"ARJ", "E", "-e", (samples / sample).string(), "license"}, scratch.work());
+    ASSERT_EQ(run.exitStatus, 0) << sample << ": " << run.err;
+    EXPECT_EQ(readFile(scratch.work() / "license"), expected) << sample;
+    fs::remove(scratch.work() / "license");
+  }
+}
+
+TEST(ArjSamples, DamagedEncryptedOrSplitMembersCountAsAbsent) {
+  DOSARC_REQUIRE_FIXTURES();
+  const Scratch scratch;
+  const fs::path samples = *fixtures() / "unarc-rs" / "arj";
+  for (const auto& [sample, member] :
+       {std::pair{"wrongcrc32.arj", "LICENSE"}, std::pair{"license_crypted.arj", "LICENSE"},
+        std::pair{"multi/test_file.arj", "TEST.ICY"}}) {
+    expectFailureLeftNothing(
+        runDosarc({"ARJ", "E", "-e", (samples / sample).string(), member}, scratch.work()),
+        scratch.work());
+  }
+}
+
+TEST(ArjSamples, AddRefusesEncryptedAndMultiVolumeArchives) {
+  DOSARC_REQUIRE_FIXTURES();
+  const Scratch scratch;
+  const fs::path added = writeDatedFile(scratch.root(), "FILE_ID.DIZ", "x", 1996, 6, 6);
+  for (const char* sample : {"license_crypted.arj", "multi/test_file.arj"}) {
+    const fs::path copy = scratch.root() / "COPY.ARJ";
+    fs::copy_file(*fixtures() / "unarc-rs" / "arj" / sample, copy,
+                  fs::copy_options::overwrite_existing);
+    const std::string before = readFile(copy);
+    EXPECT_NE(
+        runDosarc({"ARJ", "A", "-e", copy.string(), added.string()}, scratch.work()).exitStatus, 0)
+        << sample;
+    EXPECT_EQ(readFile(copy), before) << sample;
+  }
+}
+
+}  // namespace
+}  // namespace dosarc

@@ -1,0 +1,375 @@
+// Uploaded archives are hostile. Whatever they hold, dosarc writes nothing outside the current
+// directory, runs nothing they name, and leaves an archive it cannot fully parse as it was.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <functional>
+#include <random>
+
+#include "ArcStoredMember.h"
+#include "ArjHeaders.h"
+#include "Checksums.h"
+#include "LittleEndian.h"
+#include "LzhStoredMember.h"
+#include "TestSupport.h"
+
+namespace dosarc {
+namespace {
+
+using namespace test;
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// --- archives of every kind, with exactly the member names given ------------------------------
+
+void makeZip(const fs::path& archive, const Files& files) {
+  int error = 0;
+  zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(zip, nullptr);
+  for (const auto& [name, data] : files) {
+    zip_source_t* source = zip_source_buffer(zip, data.data(), data.size(), 0);
+    ASSERT_GE(zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_RAW), 0) << name;
+  }
+  ASSERT_EQ(zip_close(zip), 0);
+}
+
+void makeLzh(const fs::path& archive, const Files& files) {
+  std::string bytes;
+  for (const auto& [name, data] : files) {
+    bytes += lzhStoredMember(AddedFile{name, data, 0});
+  }
+  writeFile(archive, bytes + '\0');
+}
+
+void makeArc(const fs::path& archive, const Files& files) {
+  std::string bytes;
+  for (const auto& [name, data] : files) {
+    bytes += arcStoredMember(AddedFile{name, data, 0});
+  }
+  writeFile(archive, bytes + std::string("\x1A\x00", 2));
+}
+
+// Changes the basic header of member `index` and puts its CRC right again.
+std::string patchArjMember(std::string bytes, std::size_t index,
+                           const std::function<void(std::string&)>& change) {
+  const ArjMember member = parseArjHeaders(bytes).members.at(index);
+  const std::size_t size = readU16(bytes, member.start + 2);
+  std::string basic = bytes.substr(member.start + 4, size);
+  change(basic);
+  bytes.replace(member.start + 4, size, basic);
+  std::string crc;
+  appendU32(crc, crc32Of(basic));
+  bytes.replace(member.start + 4 + size, 4, crc);
+  return bytes;
+}
+
+// arj cannot store such names, so members are stored under stand-ins of the same length and
+// renamed afterwards.
+void makeArj(const fs::path& archive, const Files& files) {
+  const Scratch source;
+  std::vector<std::string> command = {"arj", "a", "-i", "-y", "-e", archive.string()};
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string standIn = std::string(files[i].first.size() - 1, 'S') + char('A' + i);
+    writeFile(source.root() / standIn, files[i].second);
+    command.push_back(standIn);
+  }
+  ASSERT_EQ(runProgram(command, source.root()).exitStatus, 0);
+  std::string bytes = readFile(archive);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    bytes = patchArjMember(bytes, i, [&](std::string& basic) {
+      basic.replace(readU8(basic, 0), files[i].first.size(), files[i].first);
+    });
+  }
+  writeFile(archive, bytes);
+}
+
+struct Kind {
+  const char* name;
+  const char* suffix;
+  ListingStyle style;
+  std::vector<std::string> list;     // command before the archive
+  std::vector<std::string> extract;  // command before the archive; the member follows
+  std::vector<std::string> add;      // command before the archive; the file follows
+  std::string signature;             // what quillet looks for at the start
+  void (*make)(const fs::path&, const Files&);
+};
+
+void PrintTo(const Kind& kind, std::ostream* out) {
+  *out << kind.name;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> command,
+                                   const std::vector<std::string>& rest) {
+  command.insert(command.end(), rest.begin(), rest.end());
+  return command;
+}
+
+const Kind kKinds[] = {
+    {"Zip",
+     ".ZIP",
+     ListingStyle::Zip,
+     {"PKUNZIP", "-V"},
+     {"PKUNZIP", "-E"},
+     {"PKZIP", "-A"},
+     "PK\x03\x04",
+     &makeZip},
+    {"Arj",
+     ".ARJ",
+     ListingStyle::Arj,
+     {"ARJ", "L"},
+     {"ARJ", "E", "-e"},
+     {"ARJ", "A", "-e"},
+     "\x60\xEA",
+     &makeArj},
+    {"Lzh",
+     ".LZH",
+     ListingStyle::Lzh,
+     {"LHA", "L"},
+     {"LHA", "E"},
+     {"LHA", "A"},
+     std::string("\x1F\x00-lh5-", 7),
+     &makeLzh},
+    {"Arc",
+     ".ARC",
+     ListingStyle::Arc,
+     {"ARC", "L"},
+     {"ARC", "E"},
+     {"ARC", "A"},
+     "\x1A\x08",
+     &makeArc},
+};
+
+std::string randomBytes(std::size_t count) {
+  std::mt19937 generator(1994);
+  std::string bytes(count, '\0');
+  for (char& byte : bytes) {
+    byte = static_cast<char>(generator() & 0xFF);
+  }
+  return bytes;
+}
+
+class Hostile : public testing::TestWithParam<Kind> {
+ protected:
+  fs::path archiveNamed(const std::string& stem) const {
+    return scratch.root() / (stem + GetParam().suffix);
+  }
+
+  ProgramRun list(const fs::path& archive) const {
+    return runDosarc(GetParam().list + std::vector{archive.string()}, scratch.work());
+  }
+  ProgramRun extract(const fs::path& archive, const std::string& name) const {
+    return runDosarc(GetParam().extract + std::vector{archive.string(), name}, scratch.work());
+  }
+  ProgramRun add(const fs::path& archive, const fs::path& file) const {
+    return runDosarc(GetParam().add + std::vector{archive.string(), file.string()}, scratch.work());
+  }
+
+  // A damaged archive lists nothing, yields nothing, and is not changed by an add.
+  void expectRefusedWhole(const fs::path& archive) const {
+    const std::string before = readFile(archive);
+    const ProgramRun listing = list(archive);
+    EXPECT_NE(listing.exitStatus, 0);
+    EXPECT_FALSE(readListing(GetParam().style, listing.out).count) << listing.out;
+    expectFailureLeftNothing(extract(archive, "FILE_ID.DIZ"), scratch.work());
+    const fs::path added = writeDatedFile(scratch.root(), "FILE_ID.DIZ", "new", 1996, 6, 6);
+    expectFailureLeftNothing(add(archive, added), scratch.work());
+    EXPECT_EQ(readFile(archive), before);
+  }
+
+  Scratch scratch;
+};
+
+TEST_P(Hostile, TruncatedArchiveIsRefusedWhole) {
+  const fs::path archive = archiveNamed("CUT");
+  GetParam().make(archive, {{"FILE_ID.DIZ", randomBytes(3000)}});
+  const std::string whole = readFile(archive);
+  writeFile(archive, whole.substr(0, whole.size() / 2));
+  expectRefusedWhole(archive);
+}
+
+TEST_P(Hostile, RandomBytesBehindAValidSignatureAreRefusedWhole) {
+  const fs::path archive = archiveNamed("NOISE");
+  writeFile(archive, GetParam().signature + randomBytes(4000));
+  expectRefusedWhole(archive);
+}
+
+TEST_P(Hostile, MembersNamedOutsideTheRootAreNeverExtracted) {
+  const fs::path archive = archiveNamed("ESCAPE");
+  // ARC keeps twelve characters of a name at most.
+  const bool shortNames = GetParam().style == ListingStyle::Arc;
+  const std::string wanted = shortNames ? "ID.DIZ" : "FILE_ID.DIZ";
+  GetParam().make(archive, {{"../" + wanted, "up"},
+                            {"..\\" + wanted, "up too"},
+                            {"C:" + wanted, "drive"},
+                            {"/" + wanted, "absolute"}});
+  const std::vector<std::string> before = scratch.tree();
+  expectFailureLeftNothing(extract(archive, wanted), scratch.work());
+  EXPECT_EQ(scratch.tree(), before);
+}
+
+TEST_P(Hostile, ArchivePathWithBlanksAndShellCharactersIsJustAName) {
+  const fs::path archive = archiveNamed("it's a $(touch PWNED) `touch PWNED2`;&|<x> *");
+  GetParam().make(archive, {{"FILE_ID.DIZ", "description"}});
+  const fs::path added = writeDatedFile(scratch.root(), "DESC.SDI", "more", 1996, 6, 6);
+
+  const ProgramRun listing = list(archive);
+  EXPECT_EQ(listing.exitStatus, 0) << listing.err;
+  EXPECT_EQ(readListing(GetParam().style, listing.out).count, 1);
+  const ProgramRun extracted = extract(archive, "FILE_ID.DIZ");
+  EXPECT_EQ(extracted.exitStatus, 0) << extracted.err;
+  EXPECT_EQ(readFile(scratch.work() / "FILE_ID.DIZ"), "description");
+  const ProgramRun addition = add(archive, added);
+  EXPECT_EQ(addition.exitStatus, 0) << addition.err;
+  EXPECT_EQ(readListing(GetParam().style, list(archive).out).count, 2);
+  for (const fs::path& directory : {scratch.root(), scratch.work()}) {
+    EXPECT_FALSE(fs::exists(directory / "PWNED"));
+    EXPECT_FALSE(fs::exists(directory / "PWNED2"));
+  }
+}
+
+TEST_P(Hostile, ExistingLinkAtTheOutputNameIsNeverFollowed) {
+  const fs::path archive = archiveNamed("LINKED");
+  GetParam().make(archive, {{"FILE_ID.DIZ", "description"}});
+  const fs::path victim = scratch.root() / "victim";
+  writeFile(victim, "precious");
+  fs::create_symlink(victim, scratch.work() / "FILE_ID.DIZ");
+
+  EXPECT_NE(extract(archive, "FILE_ID.DIZ").exitStatus, 0);
+  EXPECT_EQ(readFile(victim), "precious");
+  EXPECT_TRUE(fs::is_symlink(scratch.work() / "FILE_ID.DIZ"));
+}
+
+TEST_P(Hostile, AddRefusesALinkInPlaceOfTheFile) {
+  const fs::path archive = archiveNamed("SAFE");
+  GetParam().make(archive, {{"README", "text"}});
+  const std::string before = readFile(archive);
+  writeFile(scratch.root() / "secret", "not for the archive");
+  fs::create_directory(scratch.root() / "new");
+  fs::create_symlink(scratch.root() / "secret", scratch.root() / "new" / "FILE_ID.DIZ");
+
+  EXPECT_NE(add(archive, scratch.root() / "new" / "FILE_ID.DIZ").exitStatus, 0);
+  EXPECT_EQ(readFile(archive), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKinds, Hostile, testing::ValuesIn(kKinds),
+                         [](const testing::TestParamInfo<Kind>& param) {
+                           return std::string(param.param.name);
+                         });
+
+// --- members larger than they claim, and links, which each kind encodes in its own way ---------
+
+const std::string kFlood(200 * 1024, 'A');
+
+TEST(HostileZip, MemberInflatingBeyondItsDeclaredSizeIsNotExtracted) {
+  const Scratch scratch;
+  const fs::path archive = scratch.root() / "BOMB.ZIP";
+  makeZip(archive, {{"FILE_ID.DIZ", kFlood}});
+  std::string bytes = readFile(archive);
+  std::string small;
+  appendU32(small, 100);
+  bytes.replace(22, 4, small);                             // local header
+  bytes.replace(bytes.find("PK\x01\x02") + 24, 4, small);  // central directory
+  writeFile(archive, bytes);
+  expectFailureLeftNothing(
+      runDosarc({"PKUNZIP", "-E", archive.string(), "FILE_ID.DIZ"}, scratch.work()),
+      scratch.work());
+}
+
+TEST(HostileZip, LinkMemberIsNotExtractedAndAnAddDropsIt) {
+  const Scratch scratch;
+  const fs::path source = scratch.root() / "src";
+  fs::create_directory(source);
+  fs::create_symlink("/etc/passwd", source / "FILE_ID.DIZ");
+  const fs::path archive = scratch.root() / "LINK.ZIP";
+  ASSERT_EQ(runProgram({"zip", "-q", "-y", archive.string(), "FILE_ID.DIZ"}, source).exitStatus, 0);
+  expectFailureLeftNothing(
+      runDosarc({"PKUNZIP", "-E", archive.string(), "FILE_ID.DIZ"}, scratch.work()),
+      scratch.work());
+
+  const fs::path added = writeDatedFile(scratch.root(), "FILE_ID.DIZ", "real", 1996, 6, 6);
+  ASSERT_EQ(runDosarc({"PKZIP", "-A", archive.string(), added.string()}, scratch.work()).exitStatus,
+            0);
+  EXPECT_EQ(runProgram({"zipinfo", "-1", archive.string()}, scratch.root()).out, "FILE_ID.DIZ\n");
+  EXPECT_EQ(runProgram({"unzip", "-Z", "-l", archive.string()}, scratch.root()).out.find("lrwx"),
+            std::string::npos);
+}
+
+TEST(HostileLzh, MemberLongerThanItsDeclaredSizeIsNotExtracted) {
+  const Scratch scratch;
+  const fs::path archive = scratch.root() / "BOMB.LZH";
+  std::string member = lzhStoredMember(AddedFile{"FILE_ID.DIZ", kFlood, 0});
+  std::string small;
+  appendU32(small, 100);
+  member.replace(11, 4, small);
+  member[1] =
+      static_cast<char>(lzhHeaderSum(member.substr(2, static_cast<unsigned char>(member[0]))));
+  writeFile(archive, member + '\0');
+  expectFailureLeftNothing(runDosarc({"LHA", "E", archive.string(), "FILE_ID.DIZ"}, scratch.work()),
+                           scratch.work());
+}
+
+// Unix LHA keeps a symbolic link as a directory entry named "name|target".
+TEST(HostileLzh, LinkMemberIsNotExtractedAndAnAddDropsIt) {
+  const Scratch scratch;
+  const fs::path archive = scratch.root() / "LINK.LZH";
+  std::string link = lzhStoredMember(AddedFile{"FILE_ID.DIZ|/etc/passwd", "", 0});
+  link.replace(2, 5, "-lhd-");
+  link[1] = static_cast<char>(lzhHeaderSum(link.substr(2, static_cast<unsigned char>(link[0]))));
+  writeFile(archive, link + '\0');
+  expectFailureLeftNothing(runDosarc({"LHA", "E", archive.string(), "FILE_ID.DIZ"}, scratch.work()),
+                           scratch.work());
+
+  const fs::path added = writeDatedFile(scratch.root(), "FILE_ID.DIZ", "real", 1996, 6, 6);
+  ASSERT_EQ(runDosarc({"LHA", "A", archive.string(), added.string()}, scratch.work()).exitStatus,
+            0);
+  EXPECT_EQ(runProgram({"bsdtar", "-tf", archive.string()}, scratch.root()).out, "FILE_ID.DIZ\n");
+}
+
+TEST(HostileArc, MemberInflatingBeyondItsDeclaredSizeIsNotExtracted) {
+  const Scratch scratch;
+  writeFile(scratch.root() / "FILE_ID.DIZ", kFlood);
+  const fs::path archive = scratch.root() / "BOMB.ARC";
+  ASSERT_EQ(runProgram({"arc", "a", archive.string(), "FILE_ID.DIZ"}, scratch.root()).exitStatus,
+            0);
+  std::string bytes = readFile(archive);
+  ASSERT_NE(bytes[1], 2) << "arc was expected to compress the member";
+  std::string small;
+  appendU32(small, 100);
+  bytes.replace(25, 4, small);
+  writeFile(archive, bytes);
+  expectFailureLeftNothing(runDosarc({"ARC", "E", archive.string(), "FILE_ID.DIZ"}, scratch.work()),
+                           scratch.work());
+}
+
+TEST(HostileArj, MemberInflatingBeyondItsDeclaredSizeIsNotExtracted) {
+  const Scratch scratch;
+  const fs::path archive = scratch.root() / "BOMB.ARJ";
+  makeArj(archive, {{"FILE_ID.DIZ", kFlood}});
+  writeFile(archive, patchArjMember(readFile(archive), 0, [](std::string& basic) {
+              std::string small;
+              appendU32(small, 100);
+              basic.replace(16, 4, small);
+            }));
+  expectFailureLeftNothing(
+      runDosarc({"ARJ", "E", "-e", archive.string(), "FILE_ID.DIZ"}, scratch.work()),
+      scratch.work());
+}
+
+// ARJ marks directories, labels and Unix special files by their file type.
+TEST(HostileArj, MemberThatIsNoRegularFileIsNotExtracted) {
+  const Scratch scratch;
+  const fs::path archive = scratch.root() / "TYPES.ARJ";
+  makeArj(archive, {{"FILE_ID.DIZ", "/etc/passwd"}});
+  const std::string regular = readFile(archive);
+  for (const char type : {3, 4, 5, 6}) {
+    writeFile(archive, patchArjMember(regular, 0, [type](std::string& basic) { basic[6] = type; }));
+    expectFailureLeftNothing(
+        runDosarc({"ARJ", "E", "-e", archive.string(), "FILE_ID.DIZ"}, scratch.work()),
+        scratch.work());
+  }
+}
+
+}  // namespace
+}  // namespace dosarc

@@ -1,0 +1,68 @@
+#pragma once
+
+// Building blocks of the DOS-style listings: fixed columns, DOS line ends, and the facts about a
+// member that a listing shows.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "DosStamp.h"
+
+namespace dosarc {
+
+// One member as a listing shows it, whatever kind of archive it came from.
+struct ListedMember {
+  std::string name;  // as stored, directory included
+  std::uint64_t size = 0;
+  std::uint64_t packedSize = 0;
+  std::string method;
+  std::uint32_t crc = 0;
+  DosStamp stamp;
+  bool encrypted = false;
+};
+
+// A line of fixed columns, counted from 1 as on a DOS screen. Fields are placed left to right;
+// a field that is too wide for its place overwrites rather than shifts the ones after it, so the
+// columns the listing readers rely on never move.
+class ListingLine {
+ public:
+  // Places `text` so that it starts in `column`.
+  ListingLine& at(std::size_t column, std::string_view text);
+
+  // Places `text` so that it ends in `lastColumn`; a longer text starts in column 1.
+  ListingLine& endingAt(std::size_t lastColumn, std::string_view text);
+
+  // The line with its DOS line end.
+  std::string str() const { return text_ + "\r\n"; }
+
+ private:
+  std::string text_;
+};
+
+// A member name cut to `width` characters, with control characters (which would break the
+// listing into extra lines) shown as '?'.
+std::string listedName(std::string_view name, std::size_t width);
+
+// Two decimal digits, with a leading zero.
+std::string twoDigits(int value);
+
+// "yy-mm-dd", the date order of ARJ and LHA.
+std::string yearFirstDate(const DosStamp& stamp);
+
+// "hh:mm", or "hh:mm:ss" with seconds.
+std::string timeOfDay(const DosStamp& stamp, bool withSeconds);
+
+// `value` in `digits` hexadecimal digits, upper or lower case.
+std::string hexDigits(std::uint32_t value, int digits, bool upperCase);
+
+struct ListingTotals {
+  std::uint64_t size = 0;
+  std::uint64_t packedSize = 0;
+};
+
+ListingTotals totalsOf(std::span<const ListedMember> members);
+
+}  // namespace dosarc

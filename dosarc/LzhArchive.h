@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ArchiveKind.h"
+
+namespace dosarc {
+
+// LZH archives: read and decompressed in-process with liblhasa; a member is added by our own
+// code, which drops the old members of that name and appends a stored one.
+class LzhArchive final : public ArchiveKind {
+ public:
+  std::string list(const std::filesystem::path& archive) const override;
+  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
+                                         std::string_view name) const override;
+  void add(const std::filesystem::path& archive, const AddedFile& file) const override;
+};
+
+}  // namespace dosarc
