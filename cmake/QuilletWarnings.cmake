@@ -2,5 +2,8 @@
 function(quillet_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Werror -Wshadow
-    -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough)
+    -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough
+    # GCC 12 reports impossible overlapping copies inside std::string at -O3 (a known false
+    # positive of its -Wrestrict).
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
