@@ -1,13 +1,14 @@
 # Debian packages Quillet needs to build, test and run; sourced by the scripts.
 # Build: compiler, CMake, GoogleTest, the archive libraries dosarc links against.
 # Run: the Debian archivers dosarc drives for the kinds no library covers.
-# Test: independent readers that check every archive dosarc writes.
+# Test: independent readers that check every archive dosarc writes; a JSON reader for lsar's listings.
 QUILLET_PACKAGES=(
   g++ cmake ninja-build pkg-config make
   libgtest-dev libgmock-dev
   zlib1g-dev libzip-dev libarchive-dev liblhasa-dev
   arj unar
   zip unzip arc nomarch lhasa 7zip libarchive-tools
+  nlohmann-json3-dev
 )
 
 # quillet_install_missing: installs, quietly, only the packages that are not there yet.

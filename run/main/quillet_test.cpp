@@ -1,8 +1,4 @@
 // The quillet program as the operator runs it: a real process on a temporary drive.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,29 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/ChildProcess.h"
 #include "platform/testing/TempDrive.h"
 
 namespace quillet {
 namespace {
 
+using testing::ProgramOutcome;
+using testing::ProgramStart;
 using testing::readHostFile;
+using testing::runProgram;
 using testing::TempDirectory;
 using testing::writeHostFile;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string readAll(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  return text;
-}
 
 // Drive C: is a fresh host directory holding BIN\QUILLET.EXE (a link to the program), an upload
 // directory and a DIR file. The program starts at the root of C: with PATH on C:\BIN.
@@ -52,56 +37,18 @@ class Installed : public ::testing::Test {
   }
   bool exists(const std::string& relative) const { return std::filesystem::exists(root(relative)); }
 
-  Outcome run(const std::vector<std::string>& arguments, const std::string& input = {},
-              const std::string& drives = {}) {
-    std::vector<std::string> env = {"QUILLET_DRIVES=" + (drives.empty() ? "C=" + root() : drives),
-                                    "PATH=" + root("BIN") + ":/usr/bin:/bin", "TERM=dumb",
-                                    "TZ=UTC"};
-    std::vector<std::string> args = {"QUILLET.EXE"};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    int in[2], out[2], err[2];
-    EXPECT_EQ(::pipe(in), 0);
-    EXPECT_EQ(::pipe(out), 0);
-    EXPECT_EQ(::pipe(err), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::dup2(in[0], 0);
-      ::dup2(out[1], 1);
-      ::dup2(err[1], 2);
-      for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
-        ::close(fd);
-      }
-      if (::chdir(root().c_str()) != 0) {
-        ::_exit(127);
-      }
-      std::vector<char*> argv;
-      for (auto& a : args) {
-        argv.push_back(a.data());
-      }
-      argv.push_back(nullptr);
-      std::vector<char*> envp;
-      for (auto& e : env) {
-        envp.push_back(e.data());
-      }
-      envp.push_back(nullptr);
-      ::execve(root("BIN/QUILLET.EXE").c_str(), argv.data(), envp.data());
-      ::_exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    ::close(err[1]);
+  ProgramOutcome run(const std::vector<std::string>& arguments, const std::string& input = {},
+                     const std::string& drives = {}) {
+    ProgramStart start;
+    start.program = root("BIN/QUILLET.EXE");
+    start.arguments = {"QUILLET.EXE"};
+    start.arguments.insert(start.arguments.end(), arguments.begin(), arguments.end());
+    start.environment = {"QUILLET_DRIVES=" + (drives.empty() ? "C=" + root() : drives),
+                         "PATH=" + root("BIN") + ":/usr/bin:/bin", "TERM=dumb", "TZ=UTC"};
+    start.directory = root();
     // The input is typed ahead: it is all there before the program polls the keyboard.
-    EXPECT_EQ(::write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
-    ::close(in[1]);
-    Outcome outcome;
-    outcome.out = readAll(out[0]);
-    outcome.err = readAll(err[0]);
-    ::close(out[0]);
-    ::close(err[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    start.input = input;
+    return runProgram(start);
   }
 
   TempDirectory c_;
@@ -112,7 +59,7 @@ bool holds(const std::string& text, const std::string& part) {
 }
 
 TEST_F(Installed, HelpAndVersion) {
-  const Outcome help = run({});
+  const ProgramOutcome help = run({});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("Quillet v3.0            7/23/93            "));
   EXPECT_TRUE(holds(help.out,
@@ -121,7 +68,7 @@ TEST_F(Installed, HelpAndVersion) {
   EXPECT_TRUE(
       help.out.ends_with("    it doesn't exist, Quillet will process the file as normal.\n"));
 
-  const Outcome version = run({"/ver"});
+  const ProgramOutcome version = run({"/ver"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, " Program: Quillet\n Version: 3.0\nCompiled: 7/23/93\n");
   EXPECT_FALSE(exists("QUILLET"));
@@ -142,7 +89,7 @@ TEST_F(Installed, RejectedLinesLeaveNothingBehind) {
        "INVALID WORK DRIVE - Drive Q: doesn't exist!\n"},
   };
   for (const auto& c : cases) {
-    const Outcome outcome = run(c.arguments);
+    const ProgramOutcome outcome = run(c.arguments);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_TRUE(holds(outcome.out, "Execute without parameters for help screen.\n\n" + c.message))
         << outcome.out;
@@ -154,7 +101,7 @@ TEST_F(Installed, RejectedLinesLeaveNothingBehind) {
 TEST_F(Installed, RunsAWildcardAndLeavesOnlyTheLog) {
   writeHostFile(root("UPLOAD/a.zip"), std::string("PK\x03\x04", 4) + "--zip-body--");
   writeHostFile(root("UPLOAD/README.1ST"), "plain text, no archive");
-  const Outcome outcome = run({"C:\\UPLOAD\\*.*", "C:\\PCB\\UPLOAD.DIR", "/debug"});
+  const ProgramOutcome outcome = run({"C:\\UPLOAD\\*.*", "C:\\PCB\\UPLOAD.DIR", "/debug"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_TRUE(holds(outcome.out,
                     "Processing file 1 of 2\n\nChecking archive A.ZIP - Archive type is ZIP\n\n"
@@ -180,7 +127,7 @@ TEST_F(Installed, RunsAWildcardAndLeavesOnlyTheLog) {
 
 TEST_F(Installed, EscapeFromStandardInputAbortsTheRun) {
   writeHostFile(root("UPLOAD/A.ZIP"), std::string("PK\x03\x04", 4) + "--zip-body--");
-  const Outcome outcome = run({"C:\\UPLOAD\\A.ZIP", "C:\\PCB\\UPLOAD.DIR"}, "\x1b");
+  const ProgramOutcome outcome = run({"C:\\UPLOAD\\A.ZIP", "C:\\PCB\\UPLOAD.DIR"}, "\x1b");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_FALSE(holds(outcome.out, "Checking archive"));
   EXPECT_TRUE(outcome.out.ends_with("Results:\n\n"));
@@ -190,7 +137,8 @@ TEST_F(Installed, EscapeFromStandardInputAbortsTheRun) {
 }
 
 TEST_F(Installed, MalformedDriveMapEndsBeforeAnythingExists) {
-  const Outcome outcome = run({"C:\\UPLOAD\\*.*", "C:\\PCB\\UPLOAD.DIR"}, {}, "C=relative/path");
+  const ProgramOutcome outcome =
+      run({"C:\\UPLOAD\\*.*", "C:\\PCB\\UPLOAD.DIR"}, {}, "C=relative/path");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, "");
   EXPECT_TRUE(holds(outcome.err, "QUILLET_DRIVES")) << outcome.err;

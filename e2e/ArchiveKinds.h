@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quillet::e2e {
+
+// One member to put into an archive; `time` is "yyyy-mm-dd hh:mm:ss".
+struct Member {
+  std::string name;
+  std::string bytes;
+  std::string time;
+};
+
+// An archive kind as these tests make and read it.
+struct ArchiveKind {
+  std::string name;       // the kind, as test names show it
+  std::string extension;  // of the archive files made
+  // The type quillet reports: a PAK archive begins with the ARC marker byte, so it is taken for
+  // an ARC archive and handled by the ARC archiver.
+  std::string typeName;
+  std::string adder;   // the archiver name that adds to it through dosarc: PKZIP, LHA, ARC ...
+  std::string sample;  // a genuine sample below the fixtures folder; empty: made by a Debian tool
+};
+
+// ZIP, ARJ and ARC made by Debian's zip, arj and arc; LZH, PAK, ZOO and SQZ copied from genuine
+// samples, any further member added by dosarc.
+const std::vector<ArchiveKind>& archiveKinds();
+const ArchiveKind& archiveKind(const std::string& name);
+
+// Whether dosarc lists, extracts and adds members of this kind yet. ZOO and SQZ are being
+// taught to it; their cases are skipped, not weakened, until they join this list.
+bool dosarcHandles(const ArchiveKind& kind);
+
+// The genuine sample's host path; empty when the kind is made by a tool or the fixtures folder is
+// absent.
+std::string samplePath(const ArchiveKind& kind);
+// Whether an archive of this kind can be made here (its sample is present when it needs one).
+bool canMake(const ArchiveKind& kind);
+
+// The members every archive of the kind starts with: for a made kind two dated files, for a
+// sample kind nothing the tests choose (the sample's own members).
+std::vector<Member> baseMembers(const ArchiveKind& kind);
+
+// Makes an archive of the kind at `hostPath`: the base members plus `extra`. Throws when a tool
+// fails.
+void makeArchive(const ArchiveKind& kind, const std::string& hostPath,
+                 const std::vector<Member>& extra);
+
+}  // namespace quillet::e2e

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "e2e/Tools.h"
+#include "platform/testing/TempDrive.h"
+
+namespace quillet::e2e {
+
+// A sample BBS on a fresh temporary directory mapped as drive C:. C:\BBS is the home directory
+// (QUILLET.EXE there is a link to the program built with these tests); C:\UPLOAD and C:\PCB are
+// where uploads and DIR files go. Paths below are relative to the drive's root, with "/".
+class Bbs {
+ public:
+  Bbs();
+
+  std::string host(const std::string& relative = {}) const;
+  void put(const std::string& relative, const std::string& bytes) const;
+  std::string read(const std::string& relative) const;
+  bool exists(const std::string& relative) const;
+
+  // Every file and directory below the root, directories ending in "/", sorted.
+  std::vector<std::string> tree() const;
+
+  // Runs QUILLET.EXE from C:\BBS, as a sysop types it at the DOS prompt; standard output is a
+  // file, so the screen comes out plain.
+  ProgramOutcome quillet(const std::vector<std::string>& arguments) const;
+
+ private:
+  testing::TempDirectory root_;
+};
+
+// The arguments of a command tail: split at blanks, except inside single quotes (a /FMT:
+// template may hold runs of blanks).
+std::vector<std::string> splitCommandTail(const std::string& tail);
+
+}  // namespace quillet::e2e

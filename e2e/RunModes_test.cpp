@@ -1,0 +1,414 @@
+// Every archive kind through every run mode: quillet run on a sample BBS over four uploads, one
+// for each pair of findings (a FILE_ID.DIZ in the archive or not, an entry in the DIR file or
+// not), checked against what each mode must do to the DIR file, the archives, the run log, the
+// screen and the drive.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "e2e/ArchiveKinds.h"
+#include "e2e/Bbs.h"
+#include "e2e/DirListing.h"
+#include "e2e/FileTimes.h"
+#include "e2e/MemberListing.h"
+#include "e2e/RunTexts.h"
+
+namespace quillet::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a run does with one upload.
+enum class Outcome {
+  kSkipped,        // /CF or /CP found the one description they check: nothing, no log line
+  kBothExist,      // nothing to do
+  kNeitherExists,  // nothing to do
+  kEntryWritten,   // the DIR entry written from the archive's FILE_ID.DIZ
+  kEntryReplaced,  // the same under /RP
+  kDizAdded,       // a FILE_ID.DIZ made from the DIR entry added to the archive
+  kDizUpdated,     // the same under /RF, replacing any FILE_ID.DIZ there
+  kLeftOnCdRom,    // /CD: the FILE_ID.DIZ would be added, but a CD-ROM is never written
+  kInfoAdded,      // /IO: the info line added to the DIR entry
+  kNoEntryForInfo  // /IO without a DIR entry
+};
+
+// One upload of the sample BBS. Its time is the archive's date and time, distinct per upload so
+// that a FILE_ID.DIZ dated from the wrong archive shows.
+struct Upload {
+  std::string stem;
+  bool hasDiz;
+  bool hasEntry;
+  std::string time;
+};
+
+// In the order quillet processes them (names sorted).
+const std::array<Upload, 4> kUploads = {{
+    {"DN", true, false, "1995-07-16 14:38:44"},
+    {"DP", true, true, "1995-06-15 13:37:42"},
+    {"NN", false, false, "1995-09-18 16:40:48"},
+    {"NP", false, true, "1995-08-17 15:39:46"},
+}};
+
+// The lookups a mode makes for one upload, in order ("F" the description file in the archive,
+// "P" the DIR entry), and what it then does.
+struct FileRule {
+  std::string lookups;
+  Outcome outcome;
+};
+
+struct RunMode {
+  std::string name;
+  std::vector<std::string> switches;
+  std::array<FileRule, 4> rules;  // for the uploads in kUploads order
+  int runs = 1;
+};
+
+bool uses(const RunMode& mode, const std::string& switchText) {
+  return std::find(mode.switches.begin(), mode.switches.end(), switchText) != mode.switches.end();
+}
+
+// The decision table, mode by mode, for the uploads DN, DP, NN and NP.
+const std::vector<RunMode>& runModes() {
+  using enum Outcome;
+  static const std::array<FileRule, 4> kDefault = {
+      {{"FP", kEntryWritten}, {"FP", kBothExist}, {"FP", kNeitherExists}, {"FP", kDizAdded}}};
+  static const std::array<FileRule, 4> kReplacePcb = {
+      {{"F", kEntryReplaced}, {"F", kEntryReplaced}, {"F", kNeitherExists}, {"F", kNeitherExists}}};
+  static const std::array<FileRule, 4> kInfoOnly = {
+      {{"P", kNoEntryForInfo}, {"P", kInfoAdded}, {"P", kNoEntryForInfo}, {"P", kInfoAdded}}};
+  static const std::vector<RunMode> modes = {
+      {"Default", {}, kDefault},
+      {"CF",
+       {"/CF"},
+       {{{"F", kSkipped}, {"F", kSkipped}, {"FP", kNeitherExists}, {"FP", kDizAdded}}}},
+      {"CP",
+       {"/CP"},
+       {{{"PF", kEntryWritten}, {"P", kSkipped}, {"PF", kNeitherExists}, {"P", kSkipped}}}},
+      {"RF",
+       {"/RF"},
+       {{{"P", kNeitherExists}, {"P", kDizUpdated}, {"P", kNeitherExists}, {"P", kDizUpdated}}}},
+      {"RP", {"/RP"}, kReplacePcb},
+      {"IO", {"/IO"}, kInfoOnly},
+      {"CD",
+       {"/CD"},
+       {{{"FP", kEntryWritten}, {"FP", kBothExist}, {"FP", kNeitherExists}, {"FP", kLeftOnCdRom}}}},
+      {"INFO", {"/INFO"}, kDefault},
+      {"CD_RP", {"/CD", "/RP"}, kReplacePcb},
+      {"IO_Twice", {"/IO"}, kInfoOnly, 2},
+      {"NL", {"/NL"}, kDefault},
+  };
+  return modes;
+}
+
+std::string logLine(Outcome outcome, const std::string& name) {
+  switch (outcome) {
+    case Outcome::kBothExist:
+      return "FILE_ID.DIZ and PCB description already exist for " + name;
+    case Outcome::kNeitherExists:
+      return "No FILE_ID.DIZ or PCB description found for " + name;
+    case Outcome::kEntryWritten:
+      return "FILE_ID.DIZ added to directory listing for file " + name;
+    case Outcome::kEntryReplaced:
+      return "Replaced PCBoard description using FILE_ID.DIZ for file " + name;
+    case Outcome::kDizAdded:
+      return "FILE_ID.DIZ added to C:\\UPLOAD\\" + name + " using PCBoard description";
+    case Outcome::kDizUpdated:
+      return "FILE_ID.DIZ updated in C:\\UPLOAD\\" + name + " using PCBoard description";
+    case Outcome::kInfoAdded:
+      return "Info line added to " + name + "'s description";
+    case Outcome::kNoEntryForInfo:
+      return "No PCB description found for " + name;
+    case Outcome::kSkipped:
+    case Outcome::kLeftOnCdRom:
+      break;
+  }
+  return {};
+}
+
+// What the screen shows of the action, after the lookups.
+std::string actionScreen(Outcome outcome, const std::string& name) {
+  switch (outcome) {
+    case Outcome::kEntryWritten:
+      return "Adding contents of FILE_ID.DIZ to PCBoard DIR file...   Done.\n\n";
+    case Outcome::kEntryReplaced:
+      return "Overwriting PCBoard description using FILE_ID.DIZ...   Done.\n\n";
+    case Outcome::kDizAdded:
+    case Outcome::kDizUpdated:
+      return "Adding FILE_ID.DIZ to archive...  Done.\n\n";
+    case Outcome::kInfoAdded:
+      return "Adding info line for " + name + " to PCBoard DIR file...   Done.\n\n";
+    case Outcome::kNoEntryForInfo:
+      return "No PCB description found for " + name + "\n";
+    default:
+      return {};
+  }
+}
+
+bool changesArchive(Outcome outcome) {
+  return outcome == Outcome::kDizAdded || outcome == Outcome::kDizUpdated;
+}
+
+// An upload's archive as it was before the run.
+struct Before {
+  std::string name;
+  std::string bytes;
+  std::uintmax_t size = 0;
+  std::vector<ListedMember> members;
+};
+
+struct Statistics {
+  std::size_t count = 0;
+  std::string newestTime;
+  std::string oldestTime;
+};
+
+// Member dates in time order; the samples' members are of this century, the FILE_ID.DIZ put
+// beside them of the last, so the two-digit years of DOS listings are read across 2000.
+Statistics statisticsOf(const std::vector<ListedMember>& members) {
+  Statistics stats{members.size(), {}, {}};
+  for (const ListedMember& member : members) {
+    const std::string day = member.time.substr(0, 10);
+    if (stats.newestTime.empty() || day > stats.newestTime.substr(0, 10)) {
+      stats.newestTime = member.time;
+    }
+    if (stats.oldestTime.empty() || day < stats.oldestTime.substr(0, 10)) {
+      stats.oldestTime = member.time;
+    }
+  }
+  return stats;
+}
+
+std::vector<std::string> dizTexts(const std::string& name) {
+  return {"FILE_ID.DIZ of " + name, "its second line, well within 45"};
+}
+
+bool isFileIdDiz(const ListedMember& member) {
+  std::string upper = member.name;
+  std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+  return upper == "FILE_ID.DIZ";
+}
+
+std::vector<std::pair<std::string, std::string>> namesAndTimes(
+    const std::vector<ListedMember>& members) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const ListedMember& member : members) {
+    pairs.emplace_back(member.name, member.time);
+  }
+  std::sort(pairs.begin(), pairs.end());
+  return pairs;
+}
+
+class RunModes : public ::testing::TestWithParam<std::tuple<std::string, std::size_t>> {
+ protected:
+  const ArchiveKind& kind() const { return archiveKind(std::get<0>(GetParam())); }
+  const RunMode& mode() const { return runModes().at(std::get<1>(GetParam())); }
+
+  std::string nameOf(const Upload& upload) const { return upload.stem + "." + kind().extension; }
+  std::string pathOf(const Upload& upload) const { return "UPLOAD/" + nameOf(upload); }
+
+  Member dizFor(const Upload& upload) const {
+    return {"FILE_ID.DIZ", crlfLines(dizTexts(nameOf(upload))), "1992-01-02 03:04:06"};
+  }
+
+  void layOut() {
+    for (const Upload& upload : kUploads) {
+      const std::string host = bbs_.host(pathOf(upload));
+      makeArchive(kind(), host,
+                  upload.hasDiz ? std::vector<Member>{dizFor(upload)} : std::vector<Member>{});
+      setFileTime(host, upload.time);
+      const std::string bytes = bbs_.read(pathOf(upload));
+      before_.push_back({nameOf(upload), bytes, bytes.size(), listMembers(kind(), host)});
+    }
+    dir_.addHeading("Uploads of the week, newest last");
+    for (const Upload& upload : kUploads) {
+      if (upload.hasEntry) {
+        dir_.addEntry(nameOf(upload), entryLines(nameOf(upload), 12345, "01-02-93",
+                                                 {"DIR description of " + nameOf(upload),
+                                                  "Uploaded by: A Caller"}));
+      }
+    }
+    dir_.addEntry("OTHER.ZIP",
+                  entryLines("OTHER.ZIP", 999, "12-24-92", {"An upload that is gone by now"}));
+    bbs_.put("PCB/DIR1", dir_.text());
+  }
+
+  std::vector<std::string> arguments() const {
+    std::vector<std::string> arguments = {"C:\\UPLOAD\\*.*", "C:\\PCB\\DIR1"};
+    arguments.insert(arguments.end(), mode().switches.begin(), mode().switches.end());
+    return arguments;
+  }
+
+  // The DIR file after one run (a second /IO run leaves it as the first did).
+  std::string expectedDir() const {
+    DirListing dir = dir_;
+    for (std::size_t i = 0; i < kUploads.size(); ++i) {
+      const Before& archive = before_[i];
+      const Statistics stats = statisticsOf(archive.members);
+      const Outcome outcome = mode().rules[i].outcome;
+      if (outcome == Outcome::kEntryWritten || outcome == Outcome::kEntryReplaced) {
+        std::vector<std::string> lines = entryLines(
+            archive.name, archive.size, dosDate(kUploads[i].time), dizTexts(archive.name));
+        if (uses(mode(), "/INFO")) {
+          lines.push_back(
+              infoLine(stats.count, dosDate(stats.newestTime), dosDate(stats.oldestTime)));
+        }
+        if (kUploads[i].hasEntry) {
+          dir.replaceEntry(archive.name, lines);
+        } else {
+          dir.addEntry(archive.name, lines);
+        }
+      } else if (outcome == Outcome::kInfoAdded) {
+        dir.appendToEntry(archive.name, infoLine(stats.count, dosDate(stats.newestTime),
+                                                 dosDate(stats.oldestTime)));
+      }
+    }
+    return dir.text();
+  }
+
+  std::string expectedLog() const {
+    std::string log;
+    for (int run = 0; run < mode().runs; ++run) {
+      log += "MM-DD-YYYY - HH:MM:SS Began processing PCBoard DIR C:\\PCB\\DIR1\r\n";
+      for (std::size_t i = 0; i < kUploads.size(); ++i) {
+        const std::string line = logLine(mode().rules[i].outcome, before_[i].name);
+        log += line.empty() ? "" : line + "\r\n";
+      }
+      log += "MM-DD-YYYY - HH:MM:SS --- DONE --- Process successful!\r\n";
+    }
+    return log;
+  }
+
+  std::string lookupScreen(char lookup, const Upload& upload) const {
+    if (lookup == 'P') {
+      return std::string("Checking for PCBoard description...  ") +
+             (upload.hasEntry ? "found.\n\n" : "not found.\n\n");
+    }
+    return upload.hasDiz
+               ? "Checking archive for FILE_ID.DIZ... found - Checking format... done.\n\n"
+               : "Checking archive for FILE_ID.DIZ... not found.\n\n"
+                 "Checking archive for DESC.SDI... not found.\n\n";
+  }
+
+  std::string expectedScreen(const std::string& banner) const {
+    const bool redraws =
+        kind().typeName == "ARC" || kind().typeName == "LZH" || kind().typeName == "SQZ";
+    std::string screen = banner;
+    for (std::size_t i = 0; i < kUploads.size(); ++i) {
+      if (i > 0 && redraws) {
+        screen += redrawBanner(banner);
+      }
+      screen += "Processing file " + std::to_string(i + 1) + " of 4\n\nChecking archive " +
+                before_[i].name + " - Archive type is " + kind().typeName + "\n\n";
+      for (const char lookup : mode().rules[i].lookups) {
+        screen += lookupScreen(lookup, kUploads[i]);
+      }
+      screen += actionScreen(mode().rules[i].outcome, before_[i].name);
+    }
+    if (!uses(mode(), "/NL")) {
+      screen += "Check C:\\BBS\\QUILLET.LOG for results of last process.\n\n";
+    }
+    return screen;
+  }
+
+  std::vector<std::string> expectedTree() const {
+    std::vector<std::string> tree = {"BBS/", "BBS/QUILLET.EXE", "PCB/", "PCB/DIR1", "UPLOAD/"};
+    if (!uses(mode(), "/NL")) {
+      tree.push_back("BBS/QUILLET.LOG");
+    }
+    for (const Upload& upload : kUploads) {
+      tree.push_back(pathOf(upload));
+    }
+    std::sort(tree.begin(), tree.end());
+    return tree;
+  }
+
+  // An archive that received a FILE_ID.DIZ: every other member kept, the new one made from the
+  // DIR entry and dated with the newest member's date and the archive's time of day.
+  void expectDizAdded(const Upload& upload, const Before& archive) const {
+    const std::string host = bbs_.host(pathOf(upload));
+    const Statistics stats = statisticsOf(archive.members);
+    std::vector<ListedMember> members;
+    std::copy_if(archive.members.begin(), archive.members.end(), std::back_inserter(members),
+                 [](const ListedMember& member) { return !isFileIdDiz(member); });
+    members.push_back({"FILE_ID.DIZ", withTimeOfDay(stats.newestTime, upload.time)});
+    EXPECT_EQ(namesAndTimes(listMembers(kind(), host)), namesAndTimes(members));
+    EXPECT_EQ(memberBytes(kind(), host, "FILE_ID.DIZ"), crlfLines(dir_.texts(archive.name)));
+    EXPECT_TRUE(passesIntegrityTest(kind(), host));
+  }
+
+  void expectArchives() const {
+    for (std::size_t i = 0; i < kUploads.size(); ++i) {
+      SCOPED_TRACE(before_[i].name);
+      const std::string host = bbs_.host(pathOf(kUploads[i]));
+      EXPECT_EQ(fileTime(host), kUploads[i].time) << "the archive's own date and time are kept";
+      if (changesArchive(mode().rules[i].outcome)) {
+        expectDizAdded(kUploads[i], before_[i]);
+      } else {
+        EXPECT_TRUE(bbs_.read(pathOf(kUploads[i])) == before_[i].bytes) << "archive changed";
+      }
+    }
+  }
+
+  Bbs bbs_;
+  DirListing dir_;
+  std::vector<Before> before_;
+};
+
+TEST_P(RunModes, DoWhatTheDecisionTableSays) {
+  if (!dosarcHandles(kind())) {
+    GTEST_SKIP() << "dosarc does not handle " << kind().name << " archives on this branch yet";
+  }
+  if (!canMake(kind())) {
+    GTEST_SKIP() << "the sample " << kind().sample << " is not available";
+  }
+  layOut();
+  for (int run = 1; run <= mode().runs; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const ProgramOutcome outcome = bbs_.quillet(arguments());
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    const std::string banner = startBanner(outcome.out);
+    ASSERT_FALSE(banner.empty()) << outcome.out;
+    EXPECT_EQ(outcome.out, expectedScreen(banner));
+    EXPECT_EQ(bbs_.read("PCB/DIR1"), expectedDir());
+  }
+  if (!uses(mode(), "/NL")) {
+    EXPECT_EQ(withStampsMasked(bbs_.read("BBS/QUILLET.LOG")), expectedLog());
+  }
+  expectArchives();
+  // Nothing else is left: no work directory, no QUILLET.ERR, no scratch file anywhere.
+  EXPECT_EQ(bbs_.tree(), expectedTree());
+}
+
+std::vector<std::size_t> modeIndexes() {
+  std::vector<std::size_t> indexes(runModes().size());
+  for (std::size_t i = 0; i < indexes.size(); ++i) {
+    indexes[i] = i;
+  }
+  return indexes;
+}
+
+std::vector<std::string> kindNames() {
+  std::vector<std::string> names;
+  for (const ArchiveKind& kind : archiveKinds()) {
+    names.push_back(kind.name);
+  }
+  return names;
+}
+
+std::string caseName(const ::testing::TestParamInfo<RunModes::ParamType>& param) {
+  return std::get<0>(param.param) + "_" + runModes().at(std::get<1>(param.param)).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, RunModes,
+                         ::testing::Combine(::testing::ValuesIn(kindNames()),
+                                            ::testing::ValuesIn(modeIndexes())),
+                         caseName);
+
+}  // namespace
+}  // namespace quillet::e2e

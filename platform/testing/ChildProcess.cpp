@@ -1,0 +1,65 @@
+#include "platform/testing/ChildProcess.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/testing/TempDrive.h"
+
+namespace quillet::testing {
+
+namespace {
+
+std::vector<char*> pointersTo(const std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (const auto& text : texts) {
+    pointers.push_back(const_cast<char*>(text.c_str()));
+  }
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+[[noreturn]] void becomeProgram(const ProgramStart& start, const std::string& in,
+                                const std::string& out, const std::string& err) {
+  const int input = ::open(in.c_str(), O_RDONLY);
+  const int output = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int errors = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (input < 0 || output < 0 || errors < 0 || ::dup2(input, STDIN_FILENO) < 0 ||
+      ::dup2(output, STDOUT_FILENO) < 0 || ::dup2(errors, STDERR_FILENO) < 0 ||
+      ::chdir(start.directory.c_str()) != 0) {
+    ::_exit(126);
+  }
+  const auto argv = pointersTo(start.arguments);
+  const auto envp = pointersTo(start.environment);
+  ::execve(start.program.c_str(), argv.data(), envp.data());
+  ::_exit(127);
+}
+
+}  // namespace
+
+ProgramOutcome runProgram(const ProgramStart& start) {
+  const TempDirectory capture;
+  const std::string in = capture.path() + "/in";
+  const std::string out = capture.path() + "/out";
+  const std::string err = capture.path() + "/err";
+  writeHostFile(in, start.input);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    becomeProgram(start, in, out, err);
+  }
+  ProgramOutcome outcome;
+  if (child < 0) {
+    return outcome;
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  outcome.out = readHostFile(out);
+  outcome.err = readHostFile(err);
+  return outcome;
+}
+
+}  // namespace quillet::testing
