@@ -100,6 +100,15 @@ const ArchiveKind& archiveKind(const std::string& name) {
   throw std::invalid_argument("no archive kind " + name);
 }
 
+const ArchiveKind* kindForExtension(const std::string& extension) {
+  for (const ArchiveKind& kind : archiveKinds()) {
+    if (kind.extension == extension) {
+      return &kind;
+    }
+  }
+  return nullptr;
+}
+
 bool dosarcHandles(const ArchiveKind& kind) {
   return std::find(kHandledByDosarc.begin(), kHandledByDosarc.end(), kind.name) !=
          kHandledByDosarc.end();
@@ -127,13 +136,11 @@ std::vector<Member> baseMembers(const ArchiveKind& kind) {
 }
 
 void makeArchive(const ArchiveKind& kind, const std::string& hostPath,
-                 const std::vector<Member>& extra) {
+                 const std::vector<Member>& members) {
   if (kind.sample.empty()) {
-    std::vector<Member> members = baseMembers(kind);
-    members.insert(members.end(), extra.begin(), extra.end());
     makeWithTool(kind, hostPath, members);
   } else {
-    extendSample(kind, hostPath, extra);
+    extendSample(kind, hostPath, members);
   }
 }
 

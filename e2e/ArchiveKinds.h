@@ -38,13 +38,16 @@ std::string samplePath(const ArchiveKind& kind);
 // Whether an archive of this kind can be made here (its sample is present when it needs one).
 bool canMake(const ArchiveKind& kind);
 
-// The members every archive of the kind starts with: for a made kind two dated files, for a
-// sample kind nothing the tests choose (the sample's own members).
+// The kind whose archives carry this extension (upper case, no dot); nullptr when none does.
+const ArchiveKind* kindForExtension(const std::string& extension);
+
+// Two dated files for an archive to hold, when the kind is made by a tool; nothing for a sample
+// kind, whose sample brings its own.
 std::vector<Member> baseMembers(const ArchiveKind& kind);
 
-// Makes an archive of the kind at `hostPath`: the base members plus `extra`. Throws when a tool
-// fails.
+// Makes an archive of the kind at `hostPath`: of exactly `members` when a tool makes the kind,
+// else the sample with `members` added. Throws when a tool fails.
 void makeArchive(const ArchiveKind& kind, const std::string& hostPath,
-                 const std::vector<Member>& extra);
+                 const std::vector<Member>& members);
 
 }  // namespace quillet::e2e

@@ -218,8 +218,11 @@ class RunModes : public ::testing::TestWithParam<std::tuple<std::string, std::si
   void layOut() {
     for (const Upload& upload : kUploads) {
       const std::string host = bbs_.host(pathOf(upload));
-      makeArchive(kind(), host,
-                  upload.hasDiz ? std::vector<Member>{dizFor(upload)} : std::vector<Member>{});
+      std::vector<Member> members = baseMembers(kind());
+      if (upload.hasDiz) {
+        members.push_back(dizFor(upload));
+      }
+      makeArchive(kind(), host, members);
       setFileTime(host, upload.time);
       const std::string bytes = bbs_.read(pathOf(upload));
       before_.push_back({nameOf(upload), bytes, bytes.size(), listMembers(kind(), host)});
