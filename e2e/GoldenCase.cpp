@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 #include "e2e/ArchiveKinds.h"
 #include "e2e/FileTimes.h"

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -20,8 +18,6 @@
 
 namespace quillet::e2e {
 namespace {
-
-namespace fs = std::filesystem;
 
 // What a run does with one upload.
 enum class Outcome {
