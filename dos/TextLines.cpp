@@ -7,6 +7,11 @@ namespace quillet::dos {
 namespace {
 constexpr char kEndOfText = '\x1a';
 constexpr std::size_t kChunk = 16384;
+
+// The bytes that end a line, end the file or are dropped.
+bool isSpecial(char c) {
+  return c == '\r' || c == '\n' || c == '\0' || c == kEndOfText;
+}
 }  // namespace
 
 TextReader::TextReader(DosFile& file, LineEnds ends) : file_(file), ends_(ends), buffer_(kChunk) {}
@@ -52,6 +57,19 @@ std::string TextReader::readLine() {
   std::string line;
   bool afterBareLf = false;
   for (int c = peek(); c >= 0; c = peek()) {
+    // Plain text up to the next byte that means something is taken in one piece.
+    const char* begin = buffer_.data() + position_;
+    const char* end = buffer_.data() + size_;
+    const char* plain = begin;
+    while (plain < end && !isSpecial(*plain)) {
+      ++plain;
+    }
+    if (plain > begin) {
+      line.append(begin, plain);
+      position_ += static_cast<std::size_t>(plain - begin);
+      afterBareLf = false;
+      continue;
+    }
     ++position_;
     // A CR straight after a bare LF is text too: a file with LF CR line ends reads as one line.
     if (c == '\r' && !afterBareLf) {
