@@ -5,13 +5,13 @@
 #include "ArjHeaders.h"
 #include "ArjListing.h"
 #include "AtomicReplace.h"
-#include "Checksums.h"
 #include "DosarcError.h"
 #include "FileAccess.h"
 #include "MemberChecks.h"
 #include "MemberName.h"
 #include "PrivateTempDir.h"
 #include "ToolRunner.h"
+#include "dosarc/decode/Checksums.h"
 
 namespace dosarc {
 namespace {
@@ -145,7 +145,7 @@ std::optional<ExtractedMember> ArjArchive::extract(const std::filesystem::path& 
   }
   requireUsable(*member, name);
   std::string data = runArjExtract(singleMemberArchive(bytes, headers, *member), name);
-  requireIntact(name, data.size(), member->originalSize, crc32Of(data) == member->crc);
+  requireIntact(name, data.size(), member->originalSize, decode::crc32(data) == member->crc);
   return ExtractedMember{std::move(data), unixFromStamp(member->stamp())};
 }
 
