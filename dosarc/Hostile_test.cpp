@@ -10,21 +10,17 @@
 
 #include "ArcStoredMember.h"
 #include "ArjHeaders.h"
+#include "KindFixtures.h"
 #include "LittleEndian.h"
 #include "LzhStoredMember.h"
 #include "PakTrailer.h"
-#include "SqzStoredMember.h"
-#include "TestSupport.h"
 #include "ZooLayout.h"
-#include "ZooRecords.h"
 #include "dosarc/decode/Checksums.h"
 
 namespace dosarc {
 namespace {
 
 using namespace test;
-
-using Files = std::vector<std::pair<std::string, std::string>>;
 
 // --- archives of every kind, with exactly the member names given ------------------------------
 
@@ -62,29 +58,6 @@ void makePak(const fs::path& archive, const Files& files) {
     bytes += arcStoredMember(AddedFile{name, data, 0});
   }
   writeFile(archive, bytes + std::string("\x1A\x00", 2) + pakTrailerBytes({}));
-}
-
-// Names with a '/' keep what is in front of it as the entry's directory, as ZOO stores paths.
-void makeZoo(const fs::path& archive, const Files& files) {
-  std::string bytes = zooArchiveHeader();
-  for (const auto& [path, data] : files) {
-    const std::size_t slash = path.rfind('/');
-    ZooMemberFields fields;
-    fields.directory = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
-    fields.name = slash == std::string::npos ? path : path.substr(slash + 1);
-    fields.crc = decode::crc16Arc(data);
-    fields.originalSize = static_cast<std::uint32_t>(data.size());
-    bytes += zooMember(bytes.size(), fields, data);
-  }
-  writeFile(archive, bytes + zooEndEntry());
-}
-
-void makeSqz(const fs::path& archive, const Files& files) {
-  std::string bytes("HLSQZ1\x00\x03", 8);
-  for (const auto& [name, data] : files) {
-    bytes += sqzStoredMember(AddedFile{name, data, 0});
-  }
-  writeFile(archive, bytes + std::string("\x03\x05\x00HLSQZ\x00", 9));
 }
 
 // Changes the basic header of member `index` and puts its CRC right again.
@@ -427,47 +400,6 @@ TEST(HostileArj, MemberThatIsNoRegularFileIsNotExtracted) {
 
 // --- PAK, ZOO and SQZ: forged sizes and members that are no files ---------------------------
 
-// A copy of the genuine sample `relative` in `directory`, changed by `change`.
-fs::path changedSample(const fs::path& directory, const std::string& relative,
-                       const std::function<void(std::string&)>& change) {
-  std::string bytes = readFile(*fixtures() / "unarc-rs" / relative);
-  change(bytes);
-  const fs::path copy = directory / fs::path(relative).filename();
-  writeFile(copy, bytes);
-  return copy;
-}
-
-void putU32(std::string& bytes, std::size_t offset, std::uint32_t value) {
-  std::string field;
-  appendU32(field, value);
-  bytes.replace(offset, 4, field);
-}
-
-// Changes the ZOO directory entry at `offset` and puts its entry CRC right again.
-void patchZooEntry(std::string& bytes, std::size_t offset,
-                   const std::function<void(std::string&)>& change) {
-  const std::size_t size = zoo::kEntrySize + readU16(bytes, offset + zoo::kVariableSizeAt);
-  std::string entry = bytes.substr(offset, size);
-  change(entry);
-  std::string crc;
-  appendU16(crc, zoo::entryCrc(entry));
-  entry.replace(zoo::kEntryCrcAt, 2, crc);
-  bytes.replace(offset, size, entry);
-}
-
-// Changes the fields of the SQZ member header at `offset` and puts its checksum right again.
-void patchSqzMember(std::string& bytes, std::size_t offset,
-                    const std::function<void(std::string&)>& change) {
-  const std::size_t size = readU8(bytes, offset);
-  std::string fields = bytes.substr(offset + 2, size);
-  change(fields);
-  bytes[offset + 1] = static_cast<char>(decode::byteSum(fields));
-  bytes.replace(offset + 2, size, fields);
-}
-
-constexpr std::size_t kSampleZooEntry = zoo::kArchiveHeaderSize;
-constexpr std::size_t kSqzFirstMember = 8;
-
 TEST(HostilePak, DistilledMemberClaimingLessThanItHoldsIsNotExtracted) {
   DOSARC_REQUIRE_FIXTURES();
   const Scratch scratch;
@@ -481,13 +413,13 @@ TEST(HostileZoo, MemberInflatingBeyondItsDeclaredSizeIsNotExtracted) {
   DOSARC_REQUIRE_FIXTURES();
   const Scratch scratch;
   const fs::path packed = changedSample(scratch.root(), "zoo/default.zoo", [](std::string& bytes) {
-    patchZooEntry(bytes, kSampleZooEntry,
+    patchZooEntry(bytes, kFirstZooEntry,
                   [](std::string& entry) { putU32(entry, zoo::kOriginalSizeAt, 100); });
   });
   const fs::path stored = scratch.root() / "FLOOD.ZOO";
   makeZoo(stored, {{"FILE_ID.DIZ", kFlood}});
   std::string bytes = readFile(stored);
-  patchZooEntry(bytes, kSampleZooEntry,
+  patchZooEntry(bytes, kFirstZooEntry,
                 [](std::string& entry) { putU32(entry, zoo::kOriginalSizeAt, 100); });
   writeFile(stored, bytes);
   expectFailureLeftNothing(runDosarc({"zoo", "e", packed.string(), "license"}, scratch.work()),
@@ -502,11 +434,11 @@ TEST(HostileSqz, MemberInflatingBeyondItsDeclaredSizeIsNotExtracted) {
   const auto declare100 = [](std::string& fields) { putU32(fields, 5, 100); };
   const fs::path packed = changedSample(
       scratch.root(), "sqz/license_m4.sqz",
-      [&](std::string& bytes) { patchSqzMember(bytes, kSqzFirstMember, declare100); });
+      [&](std::string& bytes) { patchSqzMember(bytes, kFirstSqzMember, declare100); });
   const fs::path stored = scratch.root() / "FLOOD.SQZ";
   makeSqz(stored, {{"FILE_ID.DIZ", kFlood}});
   std::string bytes = readFile(stored);
-  patchSqzMember(bytes, kSqzFirstMember, declare100);
+  patchSqzMember(bytes, kFirstSqzMember, declare100);
   writeFile(stored, bytes);
   expectFailureLeftNothing(runDosarc({"SQZ", "E", packed.string(), "LICENSE"}, scratch.work()),
                            scratch.work());
@@ -521,7 +453,7 @@ TEST(HostileSqz, MemberThatIsNoRegularFileIsNotExtractedAndAnAddDropsIt) {
   for (const char attribute : {0x10, 0x08}) {
     makeSqz(archive, {{"FILE_ID.DIZ", "/etc/passwd"}});
     std::string bytes = readFile(archive);
-    patchSqzMember(bytes, kSqzFirstMember, [&](std::string& fields) { fields[13] = attribute; });
+    patchSqzMember(bytes, kFirstSqzMember, [&](std::string& fields) { fields[13] = attribute; });
     writeFile(archive, bytes);
     expectFailureLeftNothing(
         runDosarc({"SQZ", "E", archive.string(), "FILE_ID.DIZ"}, scratch.work()), scratch.work());
