@@ -11,8 +11,7 @@
 #include "MemberChecks.h"
 #include "MemberName.h"
 #include "PakTrailer.h"
-#include "PrivateTempDir.h"
-#include "ToolRunner.h"
+#include "UnarMember.h"
 #include "dosarc/decode/Bytes.h"
 #include "dosarc/decode/Checksums.h"
 #include "dosarc/decode/Decoders.h"
@@ -51,37 +50,13 @@ ListedMember listedMember(const ArcEntry& entry) {
   return member;
 }
 
-const ArcEntry* lastMemberNamed(const ArcHeaders& headers, std::string_view name) {
-  const ArcEntry* found = nullptr;
-  for (const ArcEntry& entry : headers.entries) {
-    if (isRootMemberNamed(entry.name, name)) {
-      found = &entry;
-    }
-  }
-  return found;
-}
-
-// The member alone in an archive, under a neutral name, so that unar has nothing to choose from
-// and no name of the uploader's to act on.
+// The member alone in an archive, under a neutral name, for unar.
 std::string singleMemberArchive(std::string_view bytes, const ArcEntry& entry) {
   std::string archive(bytes.substr(entry.headerOffset, dataEnd(entry) - entry.headerOffset));
   std::string name("MEMBER");
   name.resize(kNameField, '\0');
   archive.replace(2, kNameField, name);
   return archive + std::string(kEndOfArchive);
-}
-
-std::string decompressWithUnar(std::string_view bytes, const ArcEntry& entry,
-                               std::string_view name) {
-  const PrivateTempDir temp;
-  const std::filesystem::path archive = temp.writeFile("member", singleMemberArchive(bytes, entry));
-  const std::vector<std::string> command = {findTool("unar").string(), "-q", "-nr", "-o", "-",
-                                            archive.string()};
-  const ToolResult result = runTool(command, temp.path(), {kMaxMemberBytes, 0, 120});
-  if (result.outputTooLong) {
-    refuseMember(name, Unusable::TooLarge);
-  }
-  return result.output;
 }
 
 // unar 1.10.1 decodes distilled members wrongly; our decoder does it right.
@@ -103,7 +78,7 @@ std::string memberData(std::string_view bytes, const ArcEntry& entry, std::strin
   if (entry.method == kDistilledMethod) {
     return decompressDistilled(bytes, entry, name);
   }
-  return decompressWithUnar(bytes, entry, name);
+  return decompressAloneWithUnar(singleMemberArchive(bytes, entry), name);
 }
 
 // Member numbers as PAK's trailer counts them, from 1.
@@ -158,7 +133,7 @@ std::optional<ExtractedMember> ArcArchive::extract(const std::filesystem::path& 
                                                    std::string_view name) const {
   const std::string bytes = readArchiveBytes(archive);
   const ArcHeaders headers = parseArcHeaders(bytes);
-  const ArcEntry* entry = lastMemberNamed(headers, name);
+  const ArcEntry* entry = lastRootMemberNamed(headers.entries, name, &ArcEntry::name);
   if (entry == nullptr) {
     return std::nullopt;
   }

@@ -31,16 +31,6 @@ ListedMember listedMember(const ArjMember& member) {
   return listed;
 }
 
-const ArjMember* lastRootMember(const ArjHeaders& headers, std::string_view name) {
-  const ArjMember* found = nullptr;
-  for (const ArjMember& member : headers.members) {
-    if (isRootMemberNamed(member.name, name)) {
-      found = &member;
-    }
-  }
-  return found;
-}
-
 void requireUsable(const ArjMember& member, std::string_view name) {
   if (!member.isRegularFile()) {
     refuseMember(name, Unusable::NotRegularFile);
@@ -139,7 +129,7 @@ std::optional<ExtractedMember> ArjArchive::extract(const std::filesystem::path& 
                                                    std::string_view name) const {
   const std::string bytes = readArchiveBytes(archive);
   const ArjHeaders headers = parseArjHeaders(bytes);
-  const ArjMember* member = lastRootMember(headers, name);
+  const ArjMember* member = lastRootMemberNamed(headers.members, name, &ArjMember::name);
   if (member == nullptr) {
     return std::nullopt;
   }

@@ -74,16 +74,6 @@ ListedMember listedMember(const SqzMember& member) {
   return listed;
 }
 
-const SqzMember* lastMemberNamed(const decode::SqzListing& listing, std::string_view name) {
-  const SqzMember* found = nullptr;
-  for (const SqzMember& member : listing.members) {
-    if (isRootMemberNamed(member.name, name)) {
-      found = &member;
-    }
-  }
-  return found;
-}
-
 void requireUsable(const decode::SqzListing& listing, const SqzMember& member,
                    std::string_view name) {
   if ((member.attributes & (kVolumeLabel | kDirectory)) != 0) {
@@ -134,7 +124,7 @@ std::optional<ExtractedMember> SqzArchive::extract(const std::filesystem::path& 
                                                    std::string_view name) const {
   const std::string bytes = readArchiveBytes(archive);
   const decode::SqzListing listing = wholeListing(bytes);
-  const SqzMember* member = lastMemberNamed(listing, name);
+  const SqzMember* member = lastRootMemberNamed(listing.members, name, &SqzMember::name);
   if (member == nullptr) {
     return std::nullopt;
   }

@@ -8,8 +8,7 @@
 #include "FileAccess.h"
 #include "MemberChecks.h"
 #include "MemberName.h"
-#include "PrivateTempDir.h"
-#include "ToolRunner.h"
+#include "UnarMember.h"
 #include "ZooHeaders.h"
 #include "ZooListing.h"
 #include "ZooRecords.h"
@@ -41,22 +40,11 @@ bool isMemberNamed(const ZooEntry& entry, std::string_view name) {
   return !entry.deleted && isRootMemberNamed(entry.name, name);
 }
 
-const ZooEntry* lastMemberNamed(const ZooHeaders& headers, std::string_view name) {
-  const ZooEntry* found = nullptr;
-  for (const ZooEntry& entry : headers.entries) {
-    if (isMemberNamed(entry, name)) {
-      found = &entry;
-    }
-  }
-  return found;
-}
-
 std::string_view packedData(std::string_view bytes, const ZooEntry& entry) {
   return bytes.substr(entry.dataOffset, entry.packedSize);
 }
 
-// The member alone in a fresh archive, under a neutral name, so that unar has nothing to choose
-// from and no name of the uploader's to act on.
+// The member alone in a fresh archive, under a neutral name, for unar.
 std::string singleMemberArchive(std::string_view bytes, const ZooEntry& entry) {
   const std::string header = zooArchiveHeader();
   const ZooMemberFields fields{"",          "MEMBER",  entry.method,
@@ -64,25 +52,12 @@ std::string singleMemberArchive(std::string_view bytes, const ZooEntry& entry) {
   return header + zooMember(header.size(), fields, packedData(bytes, entry)) + zooEndEntry();
 }
 
-std::string decompressWithUnar(std::string_view bytes, const ZooEntry& entry,
-                               std::string_view name) {
-  const PrivateTempDir temp;
-  const std::filesystem::path archive = temp.writeFile("member", singleMemberArchive(bytes, entry));
-  const std::vector<std::string> command = {findTool("unar").string(), "-q", "-nr", "-o", "-",
-                                            archive.string()};
-  const ToolResult result = runTool(command, temp.path(), {kMaxMemberBytes, 0, 120});
-  if (result.outputTooLong) {
-    refuseMember(name, Unusable::TooLarge);
-  }
-  return result.output;
-}
-
 std::string memberData(std::string_view bytes, const ZooEntry& entry, std::string_view name) {
   requireSmallEnough(name, entry.originalSize);
   if (entry.method == kStoredMethod) {
     return std::string(packedData(bytes, entry));
   }
-  return decompressWithUnar(bytes, entry, name);
+  return decompressAloneWithUnar(singleMemberArchive(bytes, entry), name);
 }
 
 // A new member goes where the closing entry stands when nothing follows it; otherwise at the
@@ -135,7 +110,9 @@ std::optional<ExtractedMember> ZooArchive::extract(const std::filesystem::path& 
                                                    std::string_view name) const {
   const std::string bytes = readArchiveBytes(archive);
   const ZooHeaders headers = parseZooHeaders(bytes);
-  const ZooEntry* entry = lastMemberNamed(headers, name);
+  const ZooEntry* entry = lastMatching(headers.entries, [name](const ZooEntry& candidate) {
+    return isMemberNamed(candidate, name);
+  });
   if (entry == nullptr) {
     return std::nullopt;
   }

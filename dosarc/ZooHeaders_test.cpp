@@ -102,6 +102,34 @@ TEST(ZooHeaders, RefusesWhatIsNotAWholeChain) {
   EXPECT_EQ(parseZooHeaders(bytes).entries.size(), 2u);
 }
 
+// Every field of every entry forged, its entry CRC put right so that the forgery gets past that
+// check: the walk either refuses the archive or hands out entries that lie inside it (the test
+// build runs under the sanitizers, which catch any read outside).
+TEST(ZooHeaders, ForgedFieldsAreRefusedOrStayInside) {
+  const TwoMembers good;
+  const ZooHeaders genuine = parseZooHeaders(good.bytes);
+  std::vector<ZooEntry> entries = genuine.entries;
+  entries.push_back(genuine.endEntry);
+  for (const ZooEntry& entry : entries) {
+    for (std::size_t at = 0; at < entry.size; ++at) {
+      if (at == zoo::kEntryCrcAt || at == zoo::kEntryCrcAt + 1) {
+        continue;
+      }
+      for (const char value : {'\x00', '\x01', '\x7F', '\xFF'}) {
+        const std::string forged =
+            changedEntry(good.bytes, entry.offset, at, std::string(1, value));
+        try {
+          for (const ZooEntry& read : parseZooHeaders(forged).entries) {
+            EXPECT_LE(read.dataEnd(), forged.size());
+            EXPECT_LE(read.offset + read.size, forged.size());
+          }
+        } catch (const DosarcError&) {
+        }
+      }
+    }
+  }
+}
+
 // Type 1 entries, from the first ZOO versions, end after the short name and keep no entry CRC.
 TEST(ZooHeaders, ReadsTheOldestEntryLayout) {
   std::string bytes = zooArchiveHeader();
