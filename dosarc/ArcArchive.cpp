@@ -4,29 +4,39 @@
 #include <vector>
 
 #include "ArcHeaders.h"
-#include "ArcListing.h"
 #include "ArcStoredMember.h"
 #include "AtomicReplace.h"
-#include "Checksums.h"
 #include "DosarcError.h"
 #include "FileAccess.h"
 #include "MemberChecks.h"
 #include "MemberName.h"
 #include "PakTrailer.h"
-#include "PrivateTempDir.h"
-#include "ToolRunner.h"
+#include "UnarMember.h"
+#include "dosarc/decode/Bytes.h"
+#include "dosarc/decode/Checksums.h"
+#include "dosarc/decode/Decoders.h"
 
 namespace dosarc {
 namespace {
 
 constexpr std::string_view kEndOfArchive("\x1A\x00", 2);
 constexpr std::size_t kNameField = 13;
+constexpr int kDistilledMethod = 11;
 
-std::string methodName(std::uint8_t method) {
+std::string methodName(int method) {
   static constexpr std::array<const char*, 12> kNames = {
       "",         "Stored",   "Stored",   "Packed",   "Squeezed", "Crunched",
       "Crunched", "Crunched", "Crunched", "Squashed", "Crushed",  "Distilled"};
-  return method < kNames.size() ? kNames[method] : "Unknown";
+  const auto index = static_cast<std::size_t>(method);
+  return method >= 0 && index < kNames.size() ? kNames[index] : "Unknown";
+}
+
+DosStamp stampOf(const ArcEntry& entry) {
+  return stampFromDos({entry.dosDate, entry.dosTime});
+}
+
+std::string_view packedData(std::string_view bytes, const ArcEntry& entry) {
+  return bytes.substr(entry.dataOffset, entry.packedSize);
 }
 
 ListedMember listedMember(const ArcEntry& entry) {
@@ -35,50 +45,40 @@ ListedMember listedMember(const ArcEntry& entry) {
   member.size = entry.originalSize;
   member.packedSize = entry.packedSize;
   member.method = methodName(entry.method);
-  member.crc = entry.crc;
-  member.stamp = stampFromDos(entry.stamp);
+  member.crc = entry.crc16;
+  member.stamp = stampOf(entry);
   return member;
 }
 
-const ArcEntry* lastMemberNamed(const ArcHeaders& headers, std::string_view name) {
-  const ArcEntry* found = nullptr;
-  for (const ArcEntry& entry : headers.entries) {
-    if (isRootMemberNamed(entry.name, name)) {
-      found = &entry;
-    }
-  }
-  return found;
-}
-
-// The member alone in an archive, under a neutral name, so that unar has nothing to choose from
-// and no name of the uploader's to act on.
+// The member alone in an archive, under a neutral name, for unar.
 std::string singleMemberArchive(std::string_view bytes, const ArcEntry& entry) {
-  std::string archive(bytes.substr(entry.start, entry.end - entry.start));
+  std::string archive(bytes.substr(entry.headerOffset, dataEnd(entry) - entry.headerOffset));
   std::string name("MEMBER");
   name.resize(kNameField, '\0');
   archive.replace(2, kNameField, name);
   return archive + std::string(kEndOfArchive);
 }
 
-std::string decompressWithUnar(std::string_view bytes, const ArcEntry& entry,
-                               std::string_view name) {
-  const PrivateTempDir temp;
-  const std::filesystem::path archive = temp.writeFile("member", singleMemberArchive(bytes, entry));
-  const std::vector<std::string> command = {findTool("unar").string(), "-q", "-nr", "-o", "-",
-                                            archive.string()};
-  const ToolResult result = runTool(command, temp.path(), {kMaxMemberBytes, 0, 120});
-  if (result.outputTooLong) {
-    refuseMember(name, Unusable::TooLarge);
+// unar 1.10.1 decodes distilled members wrongly; our decoder does it right.
+std::string decompressDistilled(std::string_view bytes, const ArcEntry& entry,
+                                std::string_view name) {
+  std::vector<std::uint8_t> data;
+  if (!decode::decodeDistilled(decode::asBytes(packedData(bytes, entry)), entry.originalSize,
+                               kMaxMemberBytes, data)) {
+    refuseMember(name, Unusable::Damaged);
   }
-  return result.output;
+  return std::string(data.begin(), data.end());
 }
 
 std::string memberData(std::string_view bytes, const ArcEntry& entry, std::string_view name) {
   requireSmallEnough(name, entry.originalSize);
-  if (entry.isStored()) {
-    return std::string(bytes.substr(entry.dataStart, entry.packedSize));
+  if (isStored(entry)) {
+    return std::string(packedData(bytes, entry));
   }
-  return decompressWithUnar(bytes, entry, name);
+  if (entry.method == kDistilledMethod) {
+    return decompressDistilled(bytes, entry, name);
+  }
+  return decompressAloneWithUnar(singleMemberArchive(bytes, entry), name);
 }
 
 // Member numbers as PAK's trailer counts them, from 1.
@@ -96,7 +96,7 @@ std::string keptMembers(std::string_view bytes, const ArcHeaders& headers, std::
   std::string kept;
   for (const ArcEntry& entry : headers.entries) {
     if (!isRootMemberNamed(entry.name, name)) {
-      kept += bytes.substr(entry.start, entry.end - entry.start);
+      kept += bytes.substr(entry.headerOffset, dataEnd(entry) - entry.headerOffset);
     }
   }
   return kept;
@@ -126,21 +126,21 @@ std::string ArcArchive::list(const std::filesystem::path& archive) const {
   for (const ArcEntry& entry : headers.entries) {
     members.push_back(listedMember(entry));
   }
-  return arcListing(members);
+  return listingFormat_(members);
 }
 
 std::optional<ExtractedMember> ArcArchive::extract(const std::filesystem::path& archive,
                                                    std::string_view name) const {
   const std::string bytes = readArchiveBytes(archive);
   const ArcHeaders headers = parseArcHeaders(bytes);
-  const ArcEntry* entry = lastMemberNamed(headers, name);
+  const ArcEntry* entry = lastRootMemberNamed(headers.entries, name, &ArcEntry::name);
   if (entry == nullptr) {
     return std::nullopt;
   }
   std::string data = memberData(bytes, *entry, name);
   // ARC keeps no flag for encryption: an encrypted member shows only as a CRC mismatch.
-  requireIntact(name, data.size(), entry->originalSize, crc16Arc(data) == entry->crc);
-  return ExtractedMember{std::move(data), unixFromStamp(stampFromDos(entry->stamp))};
+  requireIntact(name, data.size(), entry->originalSize, decode::crc16Arc(data) == entry->crc16);
+  return ExtractedMember{std::move(data), unixFromStamp(stampOf(*entry))};
 }
 
 void ArcArchive::add(const std::filesystem::path& archive, const AddedFile& file) const {

@@ -98,54 +98,104 @@ TEST_F(ArcEndToEnd, NameLongerThanAnArcHeaderHoldsIsRefused) {
   EXPECT_EQ(readFile(archive), before);
 }
 
-TEST(ArcSamples, ExtractsEveryArcAndPakMethodUnarDecodesCorrectly) {
+// PAK archives begin like ARC archives: quillet sends them ARC commands as often as PAK ones.
+TEST(ArcSamples, ExtractsEveryArcAndPakMethodWholeThroughBothCommands) {
   DOSARC_REQUIRE_FIXTURES();
   const Scratch scratch;
   const fs::path samples = *fixtures() / "unarc-rs";
-  const std::string expected = readFile(samples / "arc" / "store.arc").substr(29, 11357);
+  const std::string expected = sampleLicenseText();
+  struct Case {
+    const char* archiver;
+    const char* sample;
+  };
+  std::vector<Case> cases;
   for (const char* sample :
-       {"arc/store.arc", "arc/crunch.arc", "arc/crunch2.arc", "arc/squashed.arc",
-        "pak/license_crunched.pak", "pak/license_squashed.pak", "pak/license_crushed.pak"}) {
+       {"arc/store.arc", "arc/crunch.arc", "arc/crunch2.arc", "arc/squashed.arc"}) {
+    cases.push_back({"ARC", sample});
+  }
+  for (const char* sample : {"pak/license.pak", "pak/license_crunched.pak",
+                             "pak/license_squashed.pak", "pak/license_crushed.pak"}) {
+    cases.push_back({"ARC", sample});
+    cases.push_back({"PAK", sample});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.archiver) + " " + c.sample);
     const ProgramRun run =
-        runDosarc({"ARC", "E", (samples / sample).string(), "LICENSE"}, scratch.work());
-    ASSERT_EQ(run.exitStatus, 0) << sample << ": " << run.err;
-    EXPECT_EQ(readFile(scratch.work() / "LICENSE"), expected) << sample;
+        runDosarc({c.archiver, "E", (samples / c.sample).string(), "LICENSE"}, scratch.work());
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readFile(scratch.work() / "LICENSE"), expected);
     fs::remove(scratch.work() / "LICENSE");
   }
 }
 
-// A CRC mismatch is all that shows a damaged or encrypted ARC member, or a distilled PAK member
-// that unar decodes wrongly.
-TEST(ArcSamples, MembersFailingTheirCrcCountAsAbsent) {
+TEST(ArcSamples, PakListingPutsCountAndDatesInPakColumns) {
   DOSARC_REQUIRE_FIXTURES();
   const Scratch scratch;
-  for (const char* sample : {"arc/wrongcrc16.arc", "arc/license_cypted.arc", "pak/license.pak"}) {
-    expectFailureLeftNothing(
-        runDosarc({"ARC", "E", (*fixtures() / "unarc-rs" / sample).string(), "LICENSE"},
-                  scratch.work()),
-        scratch.work());
+  for (const char* sample : {"license.pak", "license_crushed.pak"}) {
+    const ProgramRun run = runDosarc(
+        {"PAK", "L", (*fixtures() / "unarc-rs" / "pak" / sample).string()}, scratch.work());
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const ListingReading reading = readListing(ListingStyle::Pak, run.out);
+    EXPECT_TRUE(reading.everyLineEndsInCrLf);
+    EXPECT_EQ(reading.count, 1) << run.out;
+    EXPECT_EQ(reading.dateKeys, std::vector<std::string>{"251216"}) << run.out;
   }
 }
 
+// A CRC mismatch is all that shows a damaged or encrypted ARC member. A distilled member whose
+// data was changed fails in our decoder or at its CRC.
+TEST(ArcSamples, MembersFailingTheirCrcCountAsAbsent) {
+  DOSARC_REQUIRE_FIXTURES();
+  const Scratch scratch;
+  const fs::path forged = scratch.root() / "FORGED.PAK";
+  std::string distilled = readFile(*fixtures() / "unarc-rs" / "pak" / "license.pak");
+  distilled[2000] = static_cast<char>(distilled[2000] ^ 0x10);
+  writeFile(forged, distilled);
+  for (const fs::path& archive :
+       {*fixtures() / "unarc-rs" / "arc" / "wrongcrc16.arc",
+        *fixtures() / "unarc-rs" / "arc" / "license_cypted.arc", forged}) {
+    expectFailureLeftNothing(runDosarc({"ARC", "E", archive.string(), "LICENSE"}, scratch.work()),
+                             scratch.work());
+  }
+}
+
+// Distilled members get their first PAK A as the crushed ones do: the members and the trailer
+// stay, and lsar reads the result (it fails distilled members on its own, which is unar's bug).
 TEST(ArcSamples, AddToPakKeepsItsTrailerAndMembers) {
   DOSARC_REQUIRE_FIXTURES();
   const Scratch scratch;
-  const fs::path copy = scratch.root() / "COPY.PAK";
-  fs::copy_file(*fixtures() / "unarc-rs" / "pak" / "license_crushed.pak", copy);
-  const std::string before = readFile(copy);
-  const std::string trailer = before.substr(before.rfind(std::string("\x1A\x00", 2)) + 2);
   const fs::path added = writeDatedFile(scratch.root(), "FILE_ID.DIZ", "description", 1996, 6, 6);
+  for (const char* sample : {"license_crushed.pak", "license.pak"}) {
+    SCOPED_TRACE(sample);
+    const fs::path copy = scratch.root() / "COPY.PAK";
+    fs::copy_file(*fixtures() / "unarc-rs" / "pak" / sample, copy,
+                  fs::copy_options::overwrite_existing);
+    fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write);
+    const std::string before = readFile(copy);
+    const std::string trailer = before.substr(before.rfind(std::string("\x1A\x00", 2)) + 2);
 
-  for (int round = 0; round < 2; ++round) {
-    const ProgramRun run = runDosarc({"ARC", "A", copy.string(), added.string()}, scratch.work());
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    for (const char* archiver : {"PAK", "ARC"}) {
+      const ProgramRun run =
+          runDosarc({archiver, "A", copy.string(), added.string()}, scratch.work());
+      ASSERT_EQ(run.exitStatus, 0) << run.err;
+    }
+    const std::string after = readFile(copy);
+    EXPECT_EQ(after.substr(after.size() - trailer.size()), trailer);
+    const ProgramRun test = runProgram({"lsar", "-t", copy.string()}, scratch.root());
+    EXPECT_NE(test.out.find("FILE_ID.DIZ... OK."), std::string::npos) << test.out;
+    EXPECT_EQ(
+        readListing(ListingStyle::Pak, runDosarc({"PAK", "L", copy.string()}, scratch.work()).out)
+            .count,
+        2);
+    for (const char* name : {"LICENSE", "FILE_ID.DIZ"}) {
+      const ProgramRun extract = runDosarc({"PAK", "E", copy.string(), name}, scratch.work());
+      EXPECT_EQ(extract.exitStatus, 0) << name << ": " << extract.err;
+    }
+    EXPECT_EQ(readFile(scratch.work() / "LICENSE"), sampleLicenseText());
+    EXPECT_EQ(readFile(scratch.work() / "FILE_ID.DIZ"), "description");
+    fs::remove(scratch.work() / "LICENSE");
+    fs::remove(scratch.work() / "FILE_ID.DIZ");
   }
-  const std::string after = readFile(copy);
-  EXPECT_EQ(after.substr(after.size() - trailer.size()), trailer);
-  const ProgramRun test = runProgram({"lsar", "-t", copy.string()}, scratch.root());
-  EXPECT_NE(test.out.find("2 passed, 0 failed"), std::string::npos) << test.out;
-  const ProgramRun extract = runDosarc({"ARC", "E", copy.string(), "LICENSE"}, scratch.work());
-  EXPECT_EQ(extract.exitStatus, 0) << extract.err;
 }
 
 }  // namespace

@@ -1,31 +1,18 @@
 #pragma once
 
 // The header chain of an ARC archive, which PAK shares: a header per member followed by its data,
-// then the two bytes 1A 00. PAK may add a trailer of extra records after them.
+// then the two bytes 1A 00. PAK may add a trailer of extra records after them. The chain is read
+// by the decode library's listing; this is the check that it is whole before dosarc acts on it.
 
 #include <cstddef>
-#include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "DosStamp.h"
+#include "dosarc/decode/ArcReader.h"
 
 namespace dosarc {
 
-struct ArcEntry {
-  std::size_t start = 0;      // offset of the header's 1A
-  std::size_t dataStart = 0;  // offset of the member's data
-  std::size_t end = 0;        // offset just after the data
-  std::uint8_t method = 0;    // 1 and 2 stored, 3 to 9 ARC methods, 10 and 11 PAK methods
-  std::string name;
-  std::uint32_t packedSize = 0;
-  std::uint32_t originalSize = 0;
-  DosFields stamp;
-  std::uint16_t crc = 0;
-
-  bool isStored() const { return method == 1 || method == 2; }
-};
+using ArcEntry = decode::ArcMember;
 
 struct ArcHeaders {
   std::vector<ArcEntry> entries;
@@ -37,5 +24,11 @@ struct ArcHeaders {
 // Walks the whole chain, checking that every member lies inside the archive and uses a method
 // ARC or PAK knows. Throws DosarcError when it cannot.
 ArcHeaders parseArcHeaders(std::string_view bytes);
+
+// Methods 1 and 2 keep the data as it is.
+bool isStored(const ArcEntry& entry);
+
+// Offset just after the member's data.
+std::size_t dataEnd(const ArcEntry& entry);
 
 }  // namespace dosarc

@@ -1,7 +1,5 @@
 #include "ArcListing.h"
 
-#include <array>
-
 namespace dosarc {
 namespace {
 
@@ -10,23 +8,7 @@ constexpr std::size_t kLengthEnd = 27;
 constexpr std::size_t kDateColumn = 30;
 constexpr std::size_t kTotalColumn = 6;
 constexpr std::size_t kCountEnd = 17;
-
-std::string monthName(int month) {
-  static constexpr std::array<const char*, 12> kNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  return month >= 1 && month <= 12 ? kNames[static_cast<std::size_t>(month - 1)] : "???";
-}
-
-// ARC pads the day with a blank, not a zero.
-std::string dayText(int day) {
-  const std::string digits = twoDigits(day);
-  return digits[0] == '0' ? " " + digits.substr(1) : digits;
-}
-
-// The date ends the line: readers take the year from its last two characters.
-std::string dateText(const DosStamp& stamp) {
-  return dayText(stamp.day) + " " + monthName(stamp.month) + " " + twoDigits(stamp.year);
-}
+constexpr std::size_t kCountWidth = 4;
 
 std::string headerLines() {
   const std::string titles =
@@ -42,7 +24,7 @@ std::string memberLine(const ListedMember& member) {
   return ListingLine()
       .at(1, listedName(member.name, kNameWidth))
       .endingAt(kLengthEnd, std::to_string(member.size))
-      .at(kDateColumn, dateText(member.stamp))
+      .at(kDateColumn, namedMonthDate(member.stamp))
       .str();
 }
 
@@ -50,9 +32,9 @@ std::string totalLines(std::span<const ListedMember> members) {
   const std::uint64_t size = totalsOf(members).size;
   const std::string rules = ListingLine().at(9, "====").endingAt(kLengthEnd, "========").str();
   return rules + ListingLine()
-                     .at(kTotalColumn, "Total")
-                     .endingAt(kCountEnd, std::to_string(members.size()))
                      .endingAt(kLengthEnd, std::to_string(size))
+                     .at(kTotalColumn, "Total")
+                     .endingAt(kCountEnd, padLeft(std::to_string(members.size()), kCountWidth))
                      .str();
 }
 

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "Checksums.h"
 #include "DosStamp.h"
 #include "DosarcError.h"
 #include "LittleEndian.h"
+#include "dosarc/decode/Checksums.h"
 
 namespace dosarc {
 namespace {
@@ -34,7 +34,7 @@ std::string arcStoredMember(const AddedFile& file) {
   appendU32(header, size);
   appendU16(header, stamp.date);
   appendU16(header, stamp.time);
-  appendU16(header, crc16Arc(file.data));
+  appendU16(header, decode::crc16Arc(file.data));
   appendU32(header, size);
   return header + file.data;
 }

@@ -5,13 +5,13 @@
 #include "ArjHeaders.h"
 #include "ArjListing.h"
 #include "AtomicReplace.h"
-#include "Checksums.h"
 #include "DosarcError.h"
 #include "FileAccess.h"
 #include "MemberChecks.h"
 #include "MemberName.h"
 #include "PrivateTempDir.h"
 #include "ToolRunner.h"
+#include "dosarc/decode/Checksums.h"
 
 namespace dosarc {
 namespace {
@@ -29,16 +29,6 @@ ListedMember listedMember(const ArjMember& member) {
   listed.stamp = member.stamp();
   listed.encrypted = member.isEncrypted();
   return listed;
-}
-
-const ArjMember* lastRootMember(const ArjHeaders& headers, std::string_view name) {
-  const ArjMember* found = nullptr;
-  for (const ArjMember& member : headers.members) {
-    if (isRootMemberNamed(member.name, name)) {
-      found = &member;
-    }
-  }
-  return found;
 }
 
 void requireUsable(const ArjMember& member, std::string_view name) {
@@ -139,13 +129,13 @@ std::optional<ExtractedMember> ArjArchive::extract(const std::filesystem::path& 
                                                    std::string_view name) const {
   const std::string bytes = readArchiveBytes(archive);
   const ArjHeaders headers = parseArjHeaders(bytes);
-  const ArjMember* member = lastRootMember(headers, name);
+  const ArjMember* member = lastRootMemberNamed(headers.members, name, &ArjMember::name);
   if (member == nullptr) {
     return std::nullopt;
   }
   requireUsable(*member, name);
   std::string data = runArjExtract(singleMemberArchive(bytes, headers, *member), name);
-  requireIntact(name, data.size(), member->originalSize, crc32Of(data) == member->crc);
+  requireIntact(name, data.size(), member->originalSize, decode::crc32(data) == member->crc);
   return ExtractedMember{std::move(data), unixFromStamp(member->stamp())};
 }
 

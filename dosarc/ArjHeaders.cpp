@@ -1,8 +1,8 @@
 #include "ArjHeaders.h"
 
-#include "Checksums.h"
 #include "DosarcError.h"
 #include "LittleEndian.h"
+#include "dosarc/decode/Checksums.h"
 
 namespace dosarc {
 namespace {
@@ -39,14 +39,14 @@ HeaderBlock readHeaderBlock(std::string_view bytes, std::size_t offset) {
     throw DosarcError("ARJ header of impossible size");
   }
   const std::string_view basic = sliceOf(bytes, offset + 4, size);
-  if (crc32Of(basic) != readU32(bytes, offset + 4 + size)) {
+  if (decode::crc32(basic) != readU32(bytes, offset + 4 + size)) {
     throw DosarcError("ARJ header CRC mismatch");
   }
   std::size_t next = offset + 8 + size;
   for (std::size_t extended = readU16(bytes, next); extended != 0;
        extended = readU16(bytes, next)) {
     const std::string_view data = sliceOf(bytes, next + 2, extended);
-    if (crc32Of(data) != readU32(bytes, next + 2 + extended)) {
+    if (decode::crc32(data) != readU32(bytes, next + 2 + extended)) {
       throw DosarcError("ARJ extended header CRC mismatch");
     }
     next += 2 + extended + 4;

@@ -74,11 +74,11 @@ std::string totalLines(std::span<const ListedMember> members) {
                                 .at(kRatioColumn, "-----")
                                 .str();
   return rules + ListingLine()
-                     .endingAt(kCountEnd, std::to_string(members.size()))
-                     .at(kFilesColumn, "files")
                      .endingAt(kSizeEnd, std::to_string(size))
                      .endingAt(kPackedEnd, std::to_string(packed))
                      .at(kRatioColumn, ratioText(size, packed))
+                     .endingAt(kCountEnd, padLeft(std::to_string(members.size()), kCountEnd))
+                     .at(kFilesColumn, "files")
                      .str();
 }
 

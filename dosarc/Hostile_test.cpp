@@ -10,17 +10,17 @@
 
 #include "ArcStoredMember.h"
 #include "ArjHeaders.h"
-#include "Checksums.h"
+#include "KindFixtures.h"
 #include "LittleEndian.h"
 #include "LzhStoredMember.h"
-#include "TestSupport.h"
+#include "PakTrailer.h"
+#include "ZooLayout.h"
+#include "dosarc/decode/Checksums.h"
 
 namespace dosarc {
 namespace {
 
 using namespace test;
-
-using Files = std::vector<std::pair<std::string, std::string>>;
 
 // --- archives of every kind, with exactly the member names given ------------------------------
 
@@ -51,6 +51,15 @@ void makeArc(const fs::path& archive, const Files& files) {
   writeFile(archive, bytes + std::string("\x1A\x00", 2));
 }
 
+// ARC members closed by PAK's trailer, here without records.
+void makePak(const fs::path& archive, const Files& files) {
+  std::string bytes;
+  for (const auto& [name, data] : files) {
+    bytes += arcStoredMember(AddedFile{name, data, 0});
+  }
+  writeFile(archive, bytes + std::string("\x1A\x00", 2) + pakTrailerBytes({}));
+}
+
 // Changes the basic header of member `index` and puts its CRC right again.
 std::string patchArjMember(std::string bytes, std::size_t index,
                            const std::function<void(std::string&)>& change) {
@@ -60,7 +69,7 @@ std::string patchArjMember(std::string bytes, std::size_t index,
   change(basic);
   bytes.replace(member.start + 4, size, basic);
   std::string crc;
-  appendU32(crc, crc32Of(basic));
+  appendU32(crc, decode::crc32(basic));
   bytes.replace(member.start + 4 + size, 4, crc);
   return bytes;
 }
@@ -139,6 +148,23 @@ const Kind kKinds[] = {
      {"ARC", "A"},
      "\x1A\x08",
      &makeArc},
+    {"Pak",
+     ".PAK",
+     ListingStyle::Pak,
+     {"PAK", "L"},
+     {"PAK", "E"},
+     {"PAK", "A"},
+     "\x1A\x0B",
+     &makePak},
+    {"Zoo",
+     ".ZOO",
+     ListingStyle::Zoo,
+     {"ZOO", "L"},
+     {"zoo", "e"},
+     {"ZOO", "A"},
+     "ZOO 2.10 Archive.\x1A",
+     &makeZoo},
+    {"Sqz", ".SQZ", ListingStyle::Sqz, {"SQZ", "L"}, {"SQZ", "E"}, {"SQZ", "A"}, "HLSQZ", &makeSqz},
 };
 
 std::string randomBytes(std::size_t count) {
@@ -197,8 +223,9 @@ TEST_P(Hostile, RandomBytesBehindAValidSignatureAreRefusedWhole) {
 
 TEST_P(Hostile, MembersNamedOutsideTheRootAreNeverExtracted) {
   const fs::path archive = archiveNamed("ESCAPE");
-  // ARC keeps twelve characters of a name at most.
-  const bool shortNames = GetParam().style == ListingStyle::Arc;
+  // ARC and PAK keep twelve characters of a name at most.
+  const bool shortNames =
+      GetParam().style == ListingStyle::Arc || GetParam().style == ListingStyle::Pak;
   const std::string wanted = shortNames ? "ID.DIZ" : "FILE_ID.DIZ";
   GetParam().make(archive, {{"../" + wanted, "up"},
                             {"..\\" + wanted, "up too"},
@@ -304,7 +331,7 @@ TEST(HostileLzh, MemberLongerThanItsDeclaredSizeIsNotExtracted) {
   appendU32(small, 100);
   member.replace(11, 4, small);
   member[1] =
-      static_cast<char>(lzhHeaderSum(member.substr(2, static_cast<unsigned char>(member[0]))));
+      static_cast<char>(decode::byteSum(member.substr(2, static_cast<unsigned char>(member[0]))));
   writeFile(archive, member + '\0');
   expectFailureLeftNothing(runDosarc({"LHA", "E", archive.string(), "FILE_ID.DIZ"}, scratch.work()),
                            scratch.work());
@@ -316,7 +343,7 @@ TEST(HostileLzh, LinkMemberIsNotExtractedAndAnAddDropsIt) {
   const fs::path archive = scratch.root() / "LINK.LZH";
   std::string link = lzhStoredMember(AddedFile{"FILE_ID.DIZ|/etc/passwd", "", 0});
   link.replace(2, 5, "-lhd-");
-  link[1] = static_cast<char>(lzhHeaderSum(link.substr(2, static_cast<unsigned char>(link[0]))));
+  link[1] = static_cast<char>(decode::byteSum(link.substr(2, static_cast<unsigned char>(link[0]))));
   writeFile(archive, link + '\0');
   expectFailureLeftNothing(runDosarc({"LHA", "E", archive.string(), "FILE_ID.DIZ"}, scratch.work()),
                            scratch.work());
@@ -369,6 +396,73 @@ TEST(HostileArj, MemberThatIsNoRegularFileIsNotExtracted) {
         runDosarc({"ARJ", "E", "-e", archive.string(), "FILE_ID.DIZ"}, scratch.work()),
         scratch.work());
   }
+}
+
+// --- PAK, ZOO and SQZ: forged sizes and members that are no files ---------------------------
+
+TEST(HostilePak, DistilledMemberClaimingLessThanItHoldsIsNotExtracted) {
+  DOSARC_REQUIRE_FIXTURES();
+  const Scratch scratch;
+  const fs::path archive = changedSample(scratch.root(), "pak/license.pak",
+                                         [](std::string& bytes) { putU32(bytes, 25, 100); });
+  expectFailureLeftNothing(runDosarc({"PAK", "E", archive.string(), "LICENSE"}, scratch.work()),
+                           scratch.work());
+}
+
+TEST(HostileZoo, MemberInflatingBeyondItsDeclaredSizeIsNotExtracted) {
+  DOSARC_REQUIRE_FIXTURES();
+  const Scratch scratch;
+  const fs::path packed = changedSample(scratch.root(), "zoo/default.zoo", [](std::string& bytes) {
+    patchZooEntry(bytes, kFirstZooEntry,
+                  [](std::string& entry) { putU32(entry, zoo::kOriginalSizeAt, 100); });
+  });
+  const fs::path stored = scratch.root() / "FLOOD.ZOO";
+  makeZoo(stored, {{"FILE_ID.DIZ", kFlood}});
+  std::string bytes = readFile(stored);
+  patchZooEntry(bytes, kFirstZooEntry,
+                [](std::string& entry) { putU32(entry, zoo::kOriginalSizeAt, 100); });
+  writeFile(stored, bytes);
+  expectFailureLeftNothing(runDosarc({"zoo", "e", packed.string(), "license"}, scratch.work()),
+                           scratch.work());
+  expectFailureLeftNothing(runDosarc({"zoo", "e", stored.string(), "FILE_ID.DIZ"}, scratch.work()),
+                           scratch.work());
+}
+
+TEST(HostileSqz, MemberInflatingBeyondItsDeclaredSizeIsNotExtracted) {
+  DOSARC_REQUIRE_FIXTURES();
+  const Scratch scratch;
+  const auto declare100 = [](std::string& fields) { putU32(fields, 5, 100); };
+  const fs::path packed = changedSample(
+      scratch.root(), "sqz/license_m4.sqz",
+      [&](std::string& bytes) { patchSqzMember(bytes, kFirstSqzMember, declare100); });
+  const fs::path stored = scratch.root() / "FLOOD.SQZ";
+  makeSqz(stored, {{"FILE_ID.DIZ", kFlood}});
+  std::string bytes = readFile(stored);
+  patchSqzMember(bytes, kFirstSqzMember, declare100);
+  writeFile(stored, bytes);
+  expectFailureLeftNothing(runDosarc({"SQZ", "E", packed.string(), "LICENSE"}, scratch.work()),
+                           scratch.work());
+  expectFailureLeftNothing(runDosarc({"SQZ", "E", stored.string(), "FILE_ID.DIZ"}, scratch.work()),
+                           scratch.work());
+}
+
+// SQZ keeps DOS attributes: a directory or a volume label is no file, and an add drops it.
+TEST(HostileSqz, MemberThatIsNoRegularFileIsNotExtractedAndAnAddDropsIt) {
+  const Scratch scratch;
+  const fs::path archive = scratch.root() / "TYPES.SQZ";
+  for (const char attribute : {0x10, 0x08}) {
+    makeSqz(archive, {{"FILE_ID.DIZ", "/etc/passwd"}});
+    std::string bytes = readFile(archive);
+    patchSqzMember(bytes, kFirstSqzMember, [&](std::string& fields) { fields[13] = attribute; });
+    writeFile(archive, bytes);
+    expectFailureLeftNothing(
+        runDosarc({"SQZ", "E", archive.string(), "FILE_ID.DIZ"}, scratch.work()), scratch.work());
+  }
+  const fs::path added = writeDatedFile(scratch.root(), "FILE_ID.DIZ", "real", 1996, 6, 6);
+  ASSERT_EQ(runDosarc({"SQZ", "A", archive.string(), added.string()}, scratch.work()).exitStatus,
+            0);
+  ASSERT_EQ(runDosarc({"SQZ", "E", archive.string(), "FILE_ID.DIZ"}, scratch.work()).exitStatus, 0);
+  EXPECT_EQ(readFile(scratch.work() / "FILE_ID.DIZ"), "real");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The four DOS listings, read back column by column as quillet reads them.
+// The DOS listings, read back column by column as quillet reads them.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,11 @@
 #include "ArcListing.h"
 #include "ArjListing.h"
 #include "LzhListing.h"
+#include "PakListing.h"
+#include "SqzListing.h"
 #include "TestSupport.h"
 #include "ZipListing.h"
+#include "ZooListing.h"
 
 namespace dosarc {
 namespace {
@@ -74,11 +77,26 @@ TEST_P(ListingColumns, HostileNamesKeepOneLinePerMember) {
   EXPECT_EQ(reading.dateKeys, (std::vector<std::string>{"940314", "950415"})) << listing;
 }
 
+// Sizes are declared by the archive and may be forged: however large their totals, the count
+// stays in its columns.
+TEST_P(ListingColumns, HugeDeclaredSizesLeaveTheCountInItsColumns) {
+  std::vector<ListedMember> members(3, memberDated("BIG.DAT", 1994, 3, 14));
+  for (ListedMember& member : members) {
+    member.size = 0xFFFFFFFFFFFFFull;
+    member.packedSize = 0xFFFFFFFFFFFFFull;
+  }
+  const test::ListingReading reading = readListing(GetParam().style, GetParam().format(members));
+  EXPECT_EQ(reading.count, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllKinds, ListingColumns,
                          testing::Values(ListingCase{"Arc", &arcListing, ListingStyle::Arc},
                                          ListingCase{"Arj", &arjListing, ListingStyle::Arj},
                                          ListingCase{"Lzh", &lzhListing, ListingStyle::Lzh},
-                                         ListingCase{"Zip", &zipListing, ListingStyle::Zip}),
+                                         ListingCase{"Zip", &zipListing, ListingStyle::Zip},
+                                         ListingCase{"Pak", &pakListing, ListingStyle::Pak},
+                                         ListingCase{"Sqz", &sqzListing, ListingStyle::Sqz},
+                                         ListingCase{"Zoo", &zooListing, ListingStyle::Zoo}),
                          [](const testing::TestParamInfo<ListingCase>& param) {
                            return std::string(param.param.name);
                          });
@@ -86,6 +104,15 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, ListingColumns,
 TEST(ArcListing, PadsSingleDigitDaysWithABlank) {
   const std::string listing = arcListing(std::vector{memberDated("A.TXT", 1994, 3, 5)});
   EXPECT_NE(listing.find("  5 Mar 94\r\n"), std::string::npos) << listing;
+}
+
+// The dates as the DOS archivers wrote them: ZOO pads the day with a blank like ARC, SQZ shows
+// the whole year in its ten-character field.
+TEST(DateFields, ShowTheYearAsTheirArchiverDid) {
+  const std::vector members = {memberDated("A.TXT", 2005, 3, 5)};
+  EXPECT_NE(zooListing(members).find("  5 Mar 05 13:45:58"), std::string::npos);
+  EXPECT_NE(sqzListing(members).find(" 03-05-2005 "), std::string::npos);
+  EXPECT_NE(pakListing(members).find(" 03-05-05 "), std::string::npos);
 }
 
 }  // namespace

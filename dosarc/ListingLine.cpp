@@ -1,6 +1,7 @@
 #include "ListingLine.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace dosarc {
@@ -27,6 +28,10 @@ std::string listedName(std::string_view name, std::size_t width) {
   return shown;
 }
 
+std::string padLeft(std::string_view text, std::size_t width) {
+  return std::string(width > text.size() ? width - text.size() : 0, ' ') + std::string(text);
+}
+
 std::string twoDigits(int value) {
   const int wrapped = ((value % 100) + 100) % 100;
   return {static_cast<char>('0' + wrapped / 10), static_cast<char>('0' + wrapped % 10)};
@@ -36,9 +41,32 @@ std::string yearFirstDate(const DosStamp& stamp) {
   return twoDigits(stamp.year) + "-" + twoDigits(stamp.month) + "-" + twoDigits(stamp.day);
 }
 
+std::string monthFirstDate(const DosStamp& stamp, bool fullYear) {
+  const std::string year = fullYear ? std::to_string(stamp.year) : twoDigits(stamp.year);
+  return twoDigits(stamp.month) + "-" + twoDigits(stamp.day) + "-" + year;
+}
+
+std::string namedMonthDate(const DosStamp& stamp) {
+  static constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::string month = stamp.month >= 1 && stamp.month <= 12
+                                ? kMonths[static_cast<std::size_t>(stamp.month - 1)]
+                                : "???";
+  std::string day = twoDigits(stamp.day);
+  if (day[0] == '0') {
+    day[0] = ' ';
+  }
+  return day + " " + month + " " + twoDigits(stamp.year);
+}
+
 std::string timeOfDay(const DosStamp& stamp, bool withSeconds) {
   const std::string hourMinute = twoDigits(stamp.hour) + ":" + twoDigits(stamp.minute);
   return withSeconds ? hourMinute + ":" + twoDigits(stamp.second) : hourMinute;
+}
+
+std::string savingPercent(std::uint64_t size, std::uint64_t packed) {
+  const std::uint64_t percent = size == 0 || packed >= size ? 0 : (size - packed) * 100 / size;
+  return std::to_string(percent) + "%";
 }
 
 std::string hexDigits(std::uint32_t value, int digits, bool upperCase) {

@@ -46,14 +46,29 @@ class ListingLine {
 // listing into extra lines) shown as '?'.
 std::string listedName(std::string_view name, std::size_t width);
 
+// `text` with blanks in front up to `width` characters. A count line places its count last, so
+// padded, to be sure that nothing else shows in the count's columns, whatever the totals are.
+std::string padLeft(std::string_view text, std::size_t width);
+
 // Two decimal digits, with a leading zero.
 std::string twoDigits(int value);
 
 // "yy-mm-dd", the date order of ARJ and LHA.
 std::string yearFirstDate(const DosStamp& stamp);
 
+// "mm-dd-yy", the date order of PKUNZIP and PAK, or "mm-dd-yyyy" with the full year, as SQZ
+// shows it.
+std::string monthFirstDate(const DosStamp& stamp, bool fullYear);
+
+// "dd Mmm yy" with the month's name, as ARC and ZOO show it: a day below 10 gets a blank, not a
+// zero, in front.
+std::string namedMonthDate(const DosStamp& stamp);
+
 // "hh:mm", or "hh:mm:ss" with seconds.
 std::string timeOfDay(const DosStamp& stamp, bool withSeconds);
+
+// How much smaller packing made the member, as PKUNZIP and ZOO show it ("65%"); never negative.
+std::string savingPercent(std::uint64_t size, std::uint64_t packed);
 
 // `value` in `digits` hexadecimal digits, upper or lower case.
 std::string hexDigits(std::uint32_t value, int digits, bool upperCase);

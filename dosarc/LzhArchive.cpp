@@ -8,7 +8,6 @@
 #include <lhasa.h>
 
 #include "AtomicReplace.h"
-#include "Checksums.h"
 #include "DosStamp.h"
 #include "DosarcError.h"
 #include "FileAccess.h"
@@ -18,6 +17,7 @@
 #include "LzhStoredMember.h"
 #include "MemberChecks.h"
 #include "MemberName.h"
+#include "dosarc/decode/Checksums.h"
 
 namespace dosarc {
 namespace {
@@ -104,7 +104,7 @@ ExtractedMember decodeCurrent(LHAReader* reader, const LHAFileHeader& header,
   }
   requireSmallEnough(name, header.length);
   std::string data = readBounded(reader, name);
-  requireIntact(name, data.size(), header.length, crc16Arc(data) == header.crc);
+  requireIntact(name, data.size(), header.length, decode::crc16Arc(data) == header.crc);
   return {std::move(data), unixFromStamp(stampOf(header))};
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "Checksums.h"
 #include "DosarcError.h"
 #include "LittleEndian.h"
+#include "dosarc/decode/Checksums.h"
 
 namespace dosarc {
 namespace {
@@ -58,7 +58,7 @@ void walkExtendedHeaders(std::string_view bytes, std::size_t offset, std::size_t
 }
 
 void requireLevel01Checksum(std::string_view header) {
-  if (lzhHeaderSum(header.substr(kLevel01Prefix)) != static_cast<unsigned char>(header[1])) {
+  if (decode::byteSum(header.substr(kLevel01Prefix)) != static_cast<unsigned char>(header[1])) {
     throw DosarcError("LZH header checksum mismatch");
   }
 }

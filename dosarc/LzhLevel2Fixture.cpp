@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "Checksums.h"
 #include "LittleEndian.h"
+#include "dosarc/decode/Checksums.h"
 
 namespace dosarc::test {
 namespace {
@@ -46,12 +46,12 @@ std::string lzhLevel2Member(const std::string& directory, const std::string& nam
   appendU32(header, static_cast<std::uint32_t>(mtime));
   appendU8(header, 0x20);
   appendU8(header, 2);
-  appendU16(header, crc16Arc(data));
+  appendU16(header, decode::crc16Arc(data));
   appendU8(header, 'U');
   appendU16(header, static_cast<std::uint16_t>(commonSize));
   header += extended;
   std::string crc;
-  appendU16(crc, crc16Arc(header));
+  appendU16(crc, decode::crc16Arc(header));
   header.replace(kCrcOffset, 2, crc);
   return header + data;
 }

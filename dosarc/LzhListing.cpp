@@ -73,11 +73,11 @@ std::string totalLines(std::span<const ListedMember> members) {
                                 .endingAt(kRatioEnd, "------")
                                 .str();
   return rules + ListingLine()
-                     .endingAt(kCountEnd, std::to_string(members.size()))
-                     .at(kFilesColumn, "files")
                      .endingAt(kSizeEnd, std::to_string(size))
                      .endingAt(kPackedEnd, std::to_string(packed))
                      .endingAt(kRatioEnd, ratioText(size, packed))
+                     .endingAt(kCountEnd, padLeft(std::to_string(members.size()), kCountEnd))
+                     .at(kFilesColumn, "files")
                      .str();
 }
 

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "Checksums.h"
 #include "DosStamp.h"
 #include "DosarcError.h"
 #include "LittleEndian.h"
+#include "dosarc/decode/Checksums.h"
 
 namespace dosarc {
 namespace {
@@ -36,9 +36,9 @@ std::string lzhStoredMember(const AddedFile& file) {
   appendU8(header, kLevel0);
   appendU8(header, static_cast<std::uint8_t>(file.name.size()));
   header += file.name;
-  appendU16(header, crc16Arc(file.data));
+  appendU16(header, decode::crc16Arc(file.data));
   header[0] = static_cast<char>(header.size() - 2);
-  header[1] = static_cast<char>(lzhHeaderSum(std::string_view(header).substr(2)));
+  header[1] = static_cast<char>(decode::byteSum(std::string_view(header).substr(2)));
   return header + file.data;
 }
 

@@ -126,6 +126,21 @@ std::optional<int> countOf(ListingStyle style, const std::vector<std::string>& l
                                       : std::nullopt;
         }
         break;
+      case ListingStyle::Pak:
+        if (columns(line, 1, 5) == "TOTAL") {
+          return numericValue(columns(line, 9, 12));
+        }
+        break;
+      case ListingStyle::Sqz:
+        if (columns(line, 7, 12) == "FILES.") {
+          return numericValue(columns(line, 1, 6));
+        }
+        break;
+      case ListingStyle::Zoo:
+        if (columns(line, 30, 34) == "FILES") {
+          return numericValue(columns(line, 25, 28));
+        }
+        break;
     }
   }
   return std::nullopt;
@@ -142,8 +157,8 @@ std::string monthNumber(const std::string& name, const std::string& previous) {
   return previous;
 }
 
-std::optional<std::string> arcKey(const std::string& line, std::string& month) {
-  const std::string field = line.size() >= 30 ? line.substr(29) : "";
+// ARC's date runs from column 30 to the end of the line, ZOO's fills columns 25-33: "dd Mmm yy".
+std::optional<std::string> namedMonthKey(const std::string& field, std::string& month) {
   if (field.size() < 2 || numericValue(field.substr(field.size() - 2)) <= 0) {
     return std::nullopt;
   }
@@ -153,6 +168,27 @@ std::optional<std::string> arcKey(const std::string& line, std::string& month) {
     day = "0" + columns(field, 2, 2);
   }
   return field.substr(field.size() - 2) + month + day;
+}
+
+std::optional<std::string> arcKey(const std::string& line, std::string& month) {
+  return namedMonthKey(line.size() >= 30 ? line.substr(29) : "", month);
+}
+
+std::optional<std::string> pakKey(const std::string& line) {
+  const std::string field = columns(line, 25, 32);
+  if (field.size() < 8 || numericValue(columns(field, 7, 8)) <= 0) {
+    return std::nullopt;
+  }
+  return columns(field, 7, 8) + columns(field, 1, 2) + columns(field, 4, 5);
+}
+
+std::optional<std::string> sqzKey(const std::string& line) {
+  const std::string field = columns(line, 42, 51);
+  if (field.size() < 6 || field[2] != '-' || field[5] != '-' ||
+      numericValue(columns(field, 1, 2)) <= 0) {
+    return std::nullopt;
+  }
+  return field.substr(field.size() - 2) + columns(field, 1, 2) + columns(field, 4, 5);
 }
 
 std::optional<std::string> lzhKey(const std::string& line) {
@@ -189,6 +225,15 @@ std::vector<std::string> dateKeysOf(ListingStyle style, const std::vector<std::s
         break;
       case ListingStyle::Zip:
         key = zipKey(line);
+        break;
+      case ListingStyle::Pak:
+        key = pakKey(line);
+        break;
+      case ListingStyle::Sqz:
+        key = sqzKey(line);
+        break;
+      case ListingStyle::Zoo:
+        key = namedMonthKey(columns(line, 25, 33), month);
         break;
       case ListingStyle::Arj:
         if (!arjFirstMember && columns(line, 42, 49) == "DATETIME") {
@@ -304,6 +349,11 @@ std::optional<fs::path> fixtures() {
     return std::nullopt;
   }
   return folder;
+}
+
+std::string sampleLicenseText() {
+  // The stored ARC sample keeps it as it is, right after its 29-byte header.
+  return readFile(*fixtures() / "unarc-rs" / "arc" / "store.arc").substr(29, 11357);
 }
 
 ListingReading readListing(ListingStyle style, std::string_view listing) {

@@ -74,8 +74,11 @@ std::optional<fs::path> fixtures();
     GTEST_SKIP() << "sample archives are not available"; \
   }
 
+// The text of LICENSE, the one member of the genuine ARC, PAK, ZOO and SQZ samples.
+std::string sampleLicenseText();
+
 // How a listing is read back, column by column, for each DOS archiver.
-enum class ListingStyle { Arc, Arj, Lzh, Zip };
+enum class ListingStyle { Arc, Arj, Lzh, Zip, Pak, Sqz, Zoo };
 
 struct ListingReading {
   std::optional<int> count;           // nullopt when no count line was found

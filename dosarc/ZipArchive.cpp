@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "AtomicReplace.h"
-#include "Checksums.h"
 #include "DosStamp.h"
 #include "DosarcError.h"
 #include "FileAccess.h"
 #include "MemberChecks.h"
 #include "MemberName.h"
 #include "ZipListing.h"
+#include "dosarc/decode/Checksums.h"
 
 namespace dosarc {
 namespace {
@@ -271,7 +271,7 @@ std::optional<ExtractedMember> ZipArchive::extract(const std::filesystem::path& 
   const zip_stat_t status = statOf(zip.get(), index);
   requireUsable(zip.get(), index, status, name);
   ExtractedMember member{readBounded(zip.get(), index, name), status.mtime};
-  requireIntact(name, member.data.size(), status.size, crc32Of(member.data) == status.crc);
+  requireIntact(name, member.data.size(), status.size, decode::crc32(member.data) == status.crc);
   return member;
 }
 

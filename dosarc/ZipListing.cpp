@@ -14,16 +14,6 @@ constexpr std::size_t kEncryptedColumn = 63;
 constexpr std::size_t kNameColumn = 64;
 constexpr std::size_t kCountEnd = 69;
 
-// PKUNZIP shows how much smaller the member got, never a negative saving.
-std::string savingPercent(std::uint64_t size, std::uint64_t packed) {
-  const std::uint64_t percent = size == 0 || packed >= size ? 0 : (size - packed) * 100 / size;
-  return std::to_string(percent) + "%";
-}
-
-std::string dateText(const DosStamp& stamp) {
-  return twoDigits(stamp.month) + "-" + twoDigits(stamp.day) + "-" + twoDigits(stamp.year);
-}
-
 std::string headerLines() {
   const std::string titles = ListingLine()
                                  .endingAt(kLengthEnd, "Length")
@@ -54,7 +44,7 @@ std::string memberLine(const ListedMember& member) {
       .at(kMethodColumn, listedName(member.method, 7))
       .endingAt(kSizeEnd, std::to_string(member.packedSize))
       .endingAt(kRatioEnd, savingPercent(member.size, member.packedSize))
-      .at(kDateColumn, dateText(member.stamp))
+      .at(kDateColumn, monthFirstDate(member.stamp, false))
       .at(kTimeColumn, timeOfDay(member.stamp, false))
       .at(kCrcColumn, hexDigits(member.crc, 8, false));
   if (member.encrypted) {

@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 // The kinds dosarc serves on this branch; the lead adds ZOO and SQZ when dosarc learns them.
-const std::vector<std::string> kHandledByDosarc = {"ZIP", "ARJ", "ARC", "LZH", "PAK"};
 
 void writeMembers(const std::string& directory, const std::vector<Member>& members) {
   for (const Member& member : members) {
@@ -107,11 +106,6 @@ const ArchiveKind* kindForExtension(const std::string& extension) {
     }
   }
   return nullptr;
-}
-
-bool dosarcHandles(const ArchiveKind& kind) {
-  return std::find(kHandledByDosarc.begin(), kHandledByDosarc.end(), kind.name) !=
-         kHandledByDosarc.end();
 }
 
 std::string samplePath(const ArchiveKind& kind) {

@@ -28,10 +28,6 @@ struct ArchiveKind {
 const std::vector<ArchiveKind>& archiveKinds();
 const ArchiveKind& archiveKind(const std::string& name);
 
-// Whether dosarc lists, extracts and adds members of this kind yet. ZOO and SQZ are being
-// taught to it; their cases are skipped, not weakened, until they join this list.
-bool dosarcHandles(const ArchiveKind& kind);
-
 // The genuine sample's host path; empty when the kind is made by a tool or the fixtures folder is
 // absent.
 std::string samplePath(const ArchiveKind& kind);

@@ -359,9 +359,6 @@ class RunModes : public ::testing::TestWithParam<std::tuple<std::string, std::si
 };
 
 TEST_P(RunModes, DoWhatTheDecisionTableSays) {
-  if (!dosarcHandles(kind())) {
-    GTEST_SKIP() << "dosarc does not handle " << kind().name << " archives on this branch yet";
-  }
   if (!canMake(kind())) {
     GTEST_SKIP() << "the sample " << kind().sample << " is not available";
   }

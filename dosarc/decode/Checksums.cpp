@@ -45,4 +45,12 @@ std::uint32_t crc32(std::span<const std::uint8_t> data) {
   return static_cast<std::uint32_t>(crc);
 }
 
+std::uint8_t byteSum(std::span<const std::uint8_t> data) {
+  unsigned sum = 0;
+  for (const std::uint8_t byte : data) {
+    sum += byte;
+  }
+  return static_cast<std::uint8_t>(sum & 0xFFU);
+}
+
 }  // namespace dosarc::decode

@@ -3,15 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <span>
+#include <string>
 #include <string_view>
 
 namespace dosarc::decode {
 namespace {
-
-std::span<const std::uint8_t> bytesOf(std::string_view text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
 
 TEST(Checksums, MatchTheCatalogueCheckValues) {
   struct Case {
@@ -21,9 +17,14 @@ TEST(Checksums, MatchTheCatalogueCheckValues) {
   };
   for (const Case& c : {Case{"", 0x0000, 0x00000000}, Case{"123456789", 0xBB3D, 0xCBF43926},
                         Case{"a", 0xE8C1, 0xE8B7BE43}}) {
-    EXPECT_EQ(crc16Arc(bytesOf(c.text)), c.crc16) << c.text;
-    EXPECT_EQ(crc32(bytesOf(c.text)), c.crc32) << c.text;
+    EXPECT_EQ(crc16Arc(c.text), c.crc16) << c.text;
+    EXPECT_EQ(crc32(c.text), c.crc32) << c.text;
   }
+}
+
+TEST(Checksums, ByteSumWrapsAtOneByte) {
+  EXPECT_EQ(byteSum(std::string(3, '\xFF')), 0xFD);
+  EXPECT_EQ(byteSum(""), 0);
 }
 
 }  // namespace

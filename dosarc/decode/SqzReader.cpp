@@ -1,9 +1,9 @@
 #include "dosarc/decode/SqzReader.h"
 
-#include <numeric>
 #include <string_view>
 #include <utility>
 
+#include "dosarc/decode/Checksums.h"
 #include "dosarc/decode/LittleEndian.h"
 
 namespace dosarc::decode {
@@ -15,6 +15,7 @@ constexpr std::size_t kArchiveHeaderSize = 8;
 // Block kinds by their first byte; from kFirstMemberBlock on, the byte is the header length.
 constexpr std::uint8_t kEndBlock = 0;
 constexpr std::uint8_t kCommentBlock = 1;
+constexpr std::uint8_t kPasswordBlock = 2;
 constexpr std::uint8_t kFirstMemberBlock = 19;
 // Fixed fields after the checksum byte: flags, sizes, time, date, attributes, CRC.
 constexpr std::size_t kMemberFixedFields = 18;
@@ -46,7 +47,7 @@ std::optional<SqzMember> parseMember(std::span<const std::uint8_t> rest, std::si
     return std::nullopt;
   }
   const std::span<const std::uint8_t> fields = rest.subspan(2, fieldsSize);
-  if (std::accumulate(fields.begin(), fields.end(), 0U) % 256 != rest[1]) {
+  if (byteSum(fields) != rest[1]) {
     return std::nullopt;
   }
   SqzMember member;
@@ -86,6 +87,7 @@ std::optional<SqzListing> listSqz(std::span<const std::uint8_t> archive) {
       return listing;
     }
     if (rest[0] < kFirstMemberBlock) {
+      listing.hasPassword = listing.hasPassword || rest[0] == kPasswordBlock;
       const std::size_t size = otherBlockSize(rest);
       if (size == 0) {
         return listing;

@@ -28,6 +28,8 @@ struct SqzListing {
   std::uint8_t hostOs = 0;
   // Bit 0 little-endian, bit 1 DOS times, bit 2 security envelope, bit 3 encrypted.
   std::uint8_t archiveFlags = 0;
+  // A password block: the members are encrypted.
+  bool hasPassword = false;
   std::vector<SqzMember> members;
   // Just after the last member's data (or after the archive header when there is none): where a
   // new member goes, ahead of the closing blocks.

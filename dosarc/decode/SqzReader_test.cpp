@@ -35,6 +35,7 @@ TEST(SqzReader, ListsEverySampleMember) {
     const auto listing = listSqz(archive);
     ASSERT_TRUE(listing);
     EXPECT_TRUE(listing->complete);
+    EXPECT_FALSE(listing->hasPassword);
     ASSERT_EQ(listing->members.size(), 1U);
     const SqzMember& member = listing->members[0];
     EXPECT_EQ(member.name, c.name);
@@ -84,10 +85,13 @@ TEST(SqzReader, StopsIncompleteAtACutOrForgedChain) {
   }
 }
 
-TEST(SqzReader, SkipsCommentAndOtherBlocks) {
+TEST(SqzReader, SkipsCommentAndPasswordBlocksAndNotesThePassword) {
   std::vector<std::uint8_t> archive = {'H', 'L', 'S', 'Q', 'Z', '1', 0, 3};
   // Comment: original size, packed size 2, flags, CRC, packed text.
   archive.insert(archive.end(), {1, 9, 0, 2, 0, 0, 1, 2, 3, 4, 'h', 'i'});
+  const std::size_t commentEnd = archive.size();
+  // Password: a length and the check data.
+  archive.insert(archive.end(), {2, 2, 0, 0xAB, 0xCD});
   // A member "A", stored, 1 byte.
   const std::vector<std::uint8_t> fields = {0, 1, 0, 0,    0, 1, 0, 0, 0,  0,
                                             0, 0, 0, 0x20, 0, 0, 0, 0, 'A'};
@@ -107,8 +111,9 @@ TEST(SqzReader, SkipsCommentAndOtherBlocks) {
   EXPECT_EQ(listing->archiveFlags, 3);
   ASSERT_EQ(listing->members.size(), 1U);
   EXPECT_EQ(listing->members[0].name, "A");
-  EXPECT_EQ(listing->members[0].headerOffset, 20U);
+  EXPECT_EQ(listing->members[0].headerOffset, commentEnd + 5);
   EXPECT_EQ(archive[listing->members[0].dataOffset], 'x');
+  EXPECT_TRUE(listing->hasPassword);
 }
 
 TEST(SqzReader, RefusesOtherFiles) {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ArchiveKind.h"
+
+namespace dosarc {
+
+// SQZ archives, which no Debian program reads: listed by the decode library's reader, every method
+// decompressed by our own decoder, stored members added by our own code.
+class SqzArchive final : public ArchiveKind {
+ public:
+  std::string list(const std::filesystem::path& archive) const override;
+  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
+                                         std::string_view name) const override;
+  void add(const std::filesystem::path& archive, const AddedFile& file) const override;
+};
+
+}  // namespace dosarc
