@@ -73,7 +73,11 @@ int runChild(const std::vector<std::string>& argv, const std::string& directory,
   if (child < 0) {
     return -1;
   }
+  // The child gets a process group of its own, so that Ctrl-C at the terminal reaches only us (it
+  // then acts as ESC, between archives) and never cuts an archiver short. Set on both sides of the
+  // fork, so that the group is in place whichever side runs first.
   if (child == 0) {
+    ::setpgid(0, 0);
     const int input = ::open("/dev/null", O_RDONLY);
     const int errors = ::open("/dev/null", O_WRONLY);
     if (input < 0 || errors < 0 || ::dup2(input, STDIN_FILENO) < 0 ||
@@ -84,6 +88,7 @@ int runChild(const std::vector<std::string>& argv, const std::string& directory,
     ::execv(pointers[0], pointers.data());
     ::_exit(127);
   }
+  ::setpgid(child, child);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "platform/testing/TempDrive.h"
 
@@ -77,6 +80,25 @@ TEST(HostCommandInterpreter, RunsDosarcWithHostPathsInTheCurrentDirectory) {
   shell.run("arc l x > ARCINFO.LST");
   EXPECT_EQ(drive.read("QUILLET/ARCINFO.LST"),
             "cwd=" + drive.host("QUILLET") + "\narg=arc\narg=l\narg=x\n");
+}
+
+// Ctrl-C at the terminal signals its whole foreground process group. The archiver must not be in
+// it: killed half-way through an extraction it leaves no FILE_ID.DIZ behind, and the run would then
+// put the DIR description into an archive that has a description of its own.
+TEST(HostCommandInterpreter, RunsTheArchiverOutsideTheTerminalsProcessGroup) {
+  TempDrive drive(true);
+  const std::string program = drive.put("BIN/dosarc",
+                                        "#!/bin/sh\n"
+                                        "cut -d' ' -f5 /proc/$$/stat\n",
+                                        'D');
+  ::chmod(program.c_str(), 0755);
+  auto& fs = drive.fs();
+  HostCommandInterpreter shell(fs, program);
+
+  EXPECT_EQ(shell.run("ARC L X.ARC > C:\\PGID.LST"), 0);
+  const std::string group = drive.read("PGID.LST");
+  ASSERT_FALSE(group.empty());
+  EXPECT_NE(std::stol(group), static_cast<long>(::getpgrp()));
 }
 
 TEST(HostCommandInterpreter, NeverRunsAShellOrOtherPrograms) {
