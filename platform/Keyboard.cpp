@@ -36,8 +36,15 @@ void installSignalHandlers() {
   ::sigaction(SIGHUP, &action, nullptr);
 }
 
+// A process that is not in its terminal's foreground group (started with "&", or sent there by
+// Ctrl-Z and bg) is stopped by the terminal when it changes the terminal's mode or reads from it.
+bool inBackground() {
+  const pid_t foreground = ::tcgetpgrp(STDIN_FILENO);
+  return foreground > 0 && foreground != ::getpgrp();
+}
+
 void enterRawMode() {
-  if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &savedTerminal) != 0) {
+  if (!::isatty(STDIN_FILENO) || inBackground() || ::tcgetattr(STDIN_FILENO, &savedTerminal) != 0) {
     return;
   }
   termios raw = savedTerminal;
@@ -59,7 +66,15 @@ bool inputWaiting() {
 
 void restoreTerminal() {
   if (terminalIsRaw) {
+    // Also from the background: with SIGTTOU held back the terminal takes the change instead of
+    // stopping the program on its way out.
+    sigset_t ttou;
+    sigset_t before;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &ttou, &before);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
     terminalIsRaw = 0;
   }
 }
@@ -81,7 +96,7 @@ std::optional<int> ConsoleKeyboard::poll() {
   if (interruptPending) {
     return kEscapeKey;
   }
-  if (!inputWaiting()) {
+  if (inBackground() || !inputWaiting()) {
     return std::nullopt;
   }
   unsigned char byte = 0;

@@ -33,9 +33,10 @@ class ScriptedKeyboard : public Keyboard {
 };
 
 // Standard input. On a terminal: raw mode for the life of the object, restored on every way out,
-// signals included. From a pipe or a file: each poll takes the next byte, when one is there. An
-// interrupt or terminate signal reads as ESC; a second one restores the terminal and ends the
-// program at once.
+// signals included; while the program is in the background, no key and the terminal untouched
+// (the terminal would stop it). From a pipe or a file: each poll takes the next byte, when one is
+// there. An interrupt or terminate signal reads as ESC; a second one restores the terminal and ends
+// the program at once.
 class ConsoleKeyboard : public Keyboard {
  public:
   ConsoleKeyboard();
