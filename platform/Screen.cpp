@@ -90,20 +90,30 @@ std::string MemoryScreen::text() const {
   return out;
 }
 
+AnsiScreen::~AnsiScreen() {
+  if (lineOpen_) {
+    newLine();
+  }
+}
+
 void AnsiScreen::clear() {
   out_ << "\x1b[2J\x1b[H" << std::flush;
+  lineOpen_ = false;
 }
 
 void AnsiScreen::locate(int row, int column) {
   out_ << "\x1b[" << row << ';' << column << 'H';
+  lineOpen_ = column != 1;
 }
 
 void AnsiScreen::write(std::string_view text) {
   out_ << text << std::flush;
+  lineOpen_ = lineOpen_ || !text.empty();
 }
 
 void AnsiScreen::newLine() {
   out_ << "\r\n" << std::flush;
+  lineOpen_ = false;
 }
 
 void AnsiScreen::bell() {

@@ -67,6 +67,10 @@ class MemoryScreen : public Screen {
 class AnsiScreen : public Screen {
  public:
   explicit AnsiScreen(std::ostream& out) : out_(out) {}
+  // Ends a line left open, so that what the terminal shows next starts on a line of its own.
+  ~AnsiScreen() override;
+  AnsiScreen(const AnsiScreen&) = delete;
+  AnsiScreen& operator=(const AnsiScreen&) = delete;
   void clear() override;
   void locate(int row, int column) override;
   void write(std::string_view text) override;
@@ -75,6 +79,7 @@ class AnsiScreen : public Screen {
 
  private:
   std::ostream& out_;
+  bool lineOpen_ = false;  // the cursor stands after column 1
 };
 
 // Standard output that is not a terminal: plain text that reads as a log. Each line appears once,

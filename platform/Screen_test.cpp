@@ -65,5 +65,33 @@ TEST(AnsiScreen, SendsCursorSequences) {
   EXPECT_EQ(out.str(), "\x1b[2J\x1b[H\x1b[4;48Hx\r\n\a");
 }
 
+// The help screen's last line has no line end; the shell's prompt must not be glued to it.
+TEST(AnsiScreen, EndsAnOpenLineWhenTheProgramEnds) {
+  struct Case {
+    bool endLine;
+    const char* expected;
+  };
+  for (const auto& c : {Case{false, "as normal.\r\n"}, Case{true, "as normal.\r\n"}}) {
+    std::ostringstream out;
+    {
+      AnsiScreen screen(out);
+      screen.write("as normal.");
+      if (c.endLine) {
+        screen.newLine();
+      }
+    }
+    EXPECT_EQ(out.str(), c.expected);
+  }
+  for (const int column : {1, 48}) {
+    std::ostringstream out;
+    {
+      AnsiScreen screen(out);
+      screen.write("x");
+      screen.locate(9, column);
+    }
+    EXPECT_EQ(out.str(), "x\x1b[9;" + std::to_string(column) + (column == 1 ? "H" : "H\r\n"));
+  }
+}
+
 }  // namespace
 }  // namespace quillet
