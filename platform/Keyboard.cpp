@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace quillet {
 
@@ -62,6 +64,21 @@ bool inputWaiting() {
   return ::poll(&input, 1, 0) > 0 && (input.revents & (POLLIN | POLLHUP)) != 0;
 }
 
+// The bytes of one key's escape sequence come together; a lone ESC is followed by nothing.
+constexpr int kSequenceWaitMs = 30;
+// What DOS reads first for a key without a character of its own (arrows, function keys).
+constexpr int kExtendedKey = 0;
+
+std::optional<unsigned char> readByte(int waitMs) {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  unsigned char byte = 0;
+  if (::poll(&input, 1, waitMs) <= 0 || (input.revents & POLLIN) == 0 ||
+      ::read(STDIN_FILENO, &byte, 1) != 1) {
+    return std::nullopt;
+  }
+  return byte;
+}
+
 }  // namespace
 
 void restoreTerminal() {
@@ -96,14 +113,37 @@ std::optional<int> ConsoleKeyboard::poll() {
   if (interruptPending) {
     return kEscapeKey;
   }
+  if (pending_) {
+    return std::exchange(pending_, std::nullopt);
+  }
   if (inBackground() || !inputWaiting()) {
     return std::nullopt;
   }
-  unsigned char byte = 0;
-  if (::read(STDIN_FILENO, &byte, 1) != 1) {
-    return std::nullopt;
+  const auto byte = readByte(0);
+  if (byte == kEscapeKey && terminalIsRaw) {
+    return keyAfterEscape();
   }
   return byte;
+}
+
+// A terminal sends arrow and function keys as ESC "[" ... or ESC "O" x, where DOS had keys without
+// an ESC in them; such a key is read whole, as one key that is not ESC.
+int ConsoleKeyboard::keyAfterEscape() {
+  const auto next = readByte(kSequenceWaitMs);
+  if (next == '[') {
+    for (auto byte = readByte(kSequenceWaitMs); byte && (*byte < 0x40 || *byte > 0x7e);
+         byte = readByte(kSequenceWaitMs)) {
+    }
+    return kExtendedKey;
+  }
+  if (next == 'O') {
+    readByte(kSequenceWaitMs);
+    return kExtendedKey;
+  }
+  if (next) {
+    pending_ = *next;
+  }
+  return kEscapeKey;
 }
 
 }  // namespace quillet

@@ -34,9 +34,10 @@ class ScriptedKeyboard : public Keyboard {
 
 // Standard input. On a terminal: raw mode for the life of the object, restored on every way out,
 // signals included; while the program is in the background, no key and the terminal untouched
-// (the terminal would stop it). From a pipe or a file: each poll takes the next byte, when one is
-// there. An interrupt or terminate signal reads as ESC; a second one restores the terminal and ends
-// the program at once.
+// (the terminal would stop it); arrow and function keys, which a terminal sends as escape
+// sequences, read as one key that is not ESC. From a pipe or a file: each poll takes the next byte,
+// when one is there. An interrupt or terminate signal reads as ESC; a second one restores the
+// terminal and ends the program at once.
 class ConsoleKeyboard : public Keyboard {
  public:
   ConsoleKeyboard();
@@ -44,6 +45,10 @@ class ConsoleKeyboard : public Keyboard {
   ConsoleKeyboard(const ConsoleKeyboard&) = delete;
   ConsoleKeyboard& operator=(const ConsoleKeyboard&) = delete;
   std::optional<int> poll() override;
+
+ private:
+  int keyAfterEscape();
+  std::optional<int> pending_;  // a key read while telling ESC from an escape sequence
 };
 
 // Puts the terminal back as it was, if raw mode changed it. Safe to call more than once.
