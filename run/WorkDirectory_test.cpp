@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "platform/DriveMap.h"
+#include "platform/HostFileSystem.h"
 #include "run/ArchiveSize.h"
 #include "run/testing/Installation.h"
 
@@ -106,6 +108,20 @@ TEST(WorkDirectory, RefusesTheHomeDirectoryAsWorkDirectory) {
     EXPECT_EQ(t.drive.read("QUILLET/QUILLET.EXE"), "MZ") << c.path;
     EXPECT_EQ(t.drive.read("QUILLET/QUILLET.LOG"), "history\r\n") << c.path;
   }
+}
+
+TEST(WorkDirectory, RefusesTheHomeDirectoryReachedThroughAnotherDrive) {
+  // Two letters for one host directory: D:\QUILLET is C:\QUILLET.
+  Installation t;
+  t.drive.put("UPLOAD/A.ZIP", testing::zipBytes());
+  t.drive.put("QUILLET/QUILLET.EXE", "MZ");
+  t.environmentStrings = {"PATH=C:\\QUILLET"};
+  HostFileSystem twin(DriveMap::parse("C=" + t.drive.host() + ";D=" + t.drive.host()),
+                      t.drive.host());
+  t.start(kOneFile + " /WKD:", &twin);
+  EXPECT_EQ(t.screen.row(6),
+            "INVALID WORK DRIVE - D:\\QUILLET\\ holds QUILLET.EXE and would be emptied!");
+  EXPECT_EQ(t.drive.read("QUILLET/QUILLET.EXE"), "MZ");
 }
 
 TEST(ArchiveSize, IsTheLengthInDigits) {
