@@ -22,11 +22,11 @@ volatile sig_atomic_t interruptsSeen = 0;
 bool interruptPending = false;
 int interruptsReported = 0;
 
-void onSignal(int signal) {
+void onSignal(int) {
   interruptsSeen = interruptsSeen + 1;
   if (interruptsSeen >= 2) {
     restoreTerminal();
-    ::_exit(128 + signal);
+    ::_exit(0);  // every way out of the program ends with status 0
   }
 }
 

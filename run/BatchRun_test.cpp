@@ -236,6 +236,31 @@ TEST(BatchRun, DebugTraceFollowsTheRun) {
                    "Cleaning up the work directory", "Changing drives to C"}));
 }
 
+TEST(BatchRun, DebugTraceOfAnEntryWrittenFromFileIdDiz) {
+  Installation t(true);
+  t.drive.put("UPLOAD/A.ZIP", testing::zipBytes());
+  // The archiver leaves FILE_ID.DIZ in the work directory when asked for it.
+  t.recorder = RecordingInterpreter([&t](std::string_view command) {
+    if (command.find(" FILE_ID.DIZ") != std::string_view::npos) {
+      t.drive.put("QUILLET/FILE_ID.DIZ", "A fine upload\r\n", 'D');
+    }
+    return 0;
+  });
+  t.start("C:\\UPLOAD\\A.ZIP" + kDir + " /WKD: /DEBUG");
+  EXPECT_EQ(t.drive.read("QUILLET.DBG"),
+            logOf({"07-23-1993 - 14:05:08 - Opened debug file with command lineC:\\UPLOAD\\A.ZIP"
+                   " C:\\PCB\\UPLOAD.DIR /WKD: /DEBUG",
+                   "Checking for path for QUILLET.EXE", "Beginning command line parsing",
+                   "Getting the path of the archive", "Getting the path of the DIR file",
+                   "Checking command line switches", "Changing drives to D", "Clearing work area",
+                   "Checking for FILE_ID.DIZ", "Checking for PCBoard description",
+                   "Adding directory description to PCBoard DIR fileC:\\PCB\\UPLOAD.DIR",
+                   "Getting the archives compressed size", "Clearing work area",
+                   "Cleaning up the work directory", "Changing drives to C"}));
+  EXPECT_EQ(t.homeLog(),
+            logOf({kBegin, "FILE_ID.DIZ added to directory listing for file A.ZIP", kDone}));
+}
+
 TEST(BatchRun, RunsAppendToTheHomeLogAndReplaceTheTrace) {
   Installation t;
   t.drive.put("UPLOAD/A.ZIP", testing::zipBytes());

@@ -1,6 +1,7 @@
 #include "run/CleanUp.h"
 
 #include <string>
+#include <vector>
 
 #include "dos/Exists.h"
 #include "dos/TextLines.h"
@@ -23,7 +24,18 @@ bool workDirectoryExists(RunContext& run) {
   return dos::EXISTS(run.fs(), bare, attr::kDirectory);
 }
 
-// The home log only grows: the work log's lines go to its end, in order.
+std::vector<std::string> readAllLines(DosFile& file) {
+  std::vector<std::string> lines;
+  dos::TextReader reader(file);
+  while (!reader.atEnd()) {
+    lines.push_back(reader.readLine());
+  }
+  return lines;
+}
+
+// The home log only grows: the work log's lines go to its end, in order. They are all read before
+// any is written: a home directory named without a drive ("\QUILLET" on the PATH) names the work
+// directory once the work drive is current, and the log would be copied onto itself without end.
 void mergeRunLog(RunContext& run) {
   const std::string workLog = run.workDirectory + kLogName;
   if (!dos::EXISTS(run.fs(), workLog, attr::kAnyFile)) {
@@ -33,9 +45,9 @@ void mergeRunLog(RunContext& run) {
   auto homeLog = run.fs().open(run.currentFile, OpenMode::kAppend);
   run.currentFile = workLog;
   auto source = run.fs().open(run.currentFile, OpenMode::kInput);
-  dos::TextReader lines(*source);
-  while (!lines.atEnd()) {
-    dos::writeLine(*homeLog, lines.readLine());
+  const std::vector<std::string> lines = readAllLines(*source);
+  for (const auto& line : lines) {
+    dos::writeLine(*homeLog, line);
   }
   source->close();
   homeLog->close();

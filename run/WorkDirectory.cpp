@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dos/Exists.h"
-#include "platform/DosPath.h"
+#include "platform/DosError.h"
 #include "run/DriveChange.h"
 #include "run/ProgramEnd.h"
 #include "run/RunContext.h"
@@ -12,8 +12,21 @@ namespace quillet {
 
 namespace {
 
+// The home directory is the PATH entry as written ("\\QUILLET", "C:\\BIN\\..\\QUILLET"), so the
+// places are compared, not the texts. Called while the start directory is still current, as it was
+// when the home was found. A work drive that does not exist holds nothing.
+bool holdsTheProgram(RunContext& run, const std::string& workDirectory) {
+  const std::string program = "QUILLET.EXE";
+  try {
+    return run.fs().hostPath(run.homeDirectory + program) ==
+           run.fs().hostPath(workDirectory + program);
+  } catch (const DosError&) {
+    return false;
+  }
+}
+
 void refuseHomeAsWorkDirectory(RunContext& run, const std::string& workDirectory) {
-  if (upperAscii(run.homeDirectory) != upperAscii(workDirectory)) {
+  if (!holdsTheProgram(run, workDirectory)) {
     return;
   }
   refuseRun(run.screen(),

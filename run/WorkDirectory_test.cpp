@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "platform/DriveMap.h"
+#include "platform/HostFileSystem.h"
 #include "run/ArchiveSize.h"
 #include "run/testing/Installation.h"
 
@@ -77,19 +79,49 @@ TEST(WorkDirectory, StartedInsideTheWorkDirectoryEndsAtTheRoot) {
 }
 
 TEST(WorkDirectory, RefusesTheHomeDirectoryAsWorkDirectory) {
+  // However the PATH spells it, the place that holds QUILLET.EXE is what counts.
+  struct Case {
+    std::string path;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"PATH=C:\\QUILLET", "C:\\QUILLET\\"},
+      {"PATH=\\QUILLET", "\\QUILLET\\"},
+      {"PATH=C:\\BIN\\..\\QUILLET", "C:\\BIN\\..\\QUILLET\\"},
+      {"PATH=QUILLET", "QUILLET\\"},  // relative to the start directory, the root
+  };
+  for (const auto& c : cases) {
+    Installation t;
+    t.drive.put("UPLOAD/A.ZIP", testing::zipBytes());
+    t.drive.put("QUILLET/QUILLET.EXE", "MZ");
+    t.drive.put("QUILLET/QUILLET.LOG", "history\r\n");
+    t.environmentStrings = {c.path};
+    t.start(kOneFile);
+    EXPECT_EQ(t.last->homeDirectory, c.shown) << c.path;
+    EXPECT_EQ(t.screen.row(6),
+              "INVALID WORK DRIVE - C:\\QUILLET\\ holds QUILLET.EXE and would be "
+              "emptied!")
+        << c.path;
+    EXPECT_EQ(t.screen.row(7),
+              "Keep QUILLET.EXE out of the work directory or choose another.  (i.e.  /WKD:)");
+    EXPECT_EQ(t.screen.bells(), 1);
+    EXPECT_EQ(t.drive.read("QUILLET/QUILLET.EXE"), "MZ") << c.path;
+    EXPECT_EQ(t.drive.read("QUILLET/QUILLET.LOG"), "history\r\n") << c.path;
+  }
+}
+
+TEST(WorkDirectory, RefusesTheHomeDirectoryReachedThroughAnotherDrive) {
+  // Two letters for one host directory: D:\QUILLET is C:\QUILLET.
   Installation t;
   t.drive.put("UPLOAD/A.ZIP", testing::zipBytes());
   t.drive.put("QUILLET/QUILLET.EXE", "MZ");
-  t.drive.put("QUILLET/QUILLET.LOG", "history\r\n");
   t.environmentStrings = {"PATH=C:\\QUILLET"};
-  t.start(kOneFile);
+  HostFileSystem twin(DriveMap::parse("C=" + t.drive.host() + ";D=" + t.drive.host()),
+                      t.drive.host());
+  t.start(kOneFile + " /WKD:", &twin);
   EXPECT_EQ(t.screen.row(6),
-            "INVALID WORK DRIVE - C:\\QUILLET\\ holds QUILLET.EXE and would be emptied!");
-  EXPECT_EQ(t.screen.row(7),
-            "Keep QUILLET.EXE out of the work directory or choose another.  (i.e.  /WKD:)");
-  EXPECT_EQ(t.screen.bells(), 1);
+            "INVALID WORK DRIVE - D:\\QUILLET\\ holds QUILLET.EXE and would be emptied!");
   EXPECT_EQ(t.drive.read("QUILLET/QUILLET.EXE"), "MZ");
-  EXPECT_EQ(t.drive.read("QUILLET/QUILLET.LOG"), "history\r\n");
 }
 
 TEST(ArchiveSize, IsTheLengthInDigits) {
