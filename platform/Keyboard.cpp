@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 namespace quillet {
 
@@ -14,6 +16,7 @@ namespace {
 
 // State the signal handlers share with the keyboard: plain values a handler may touch.
 termios savedTerminal{};
+termios rawTerminal{};
 volatile sig_atomic_t terminalIsRaw = 0;
 volatile sig_atomic_t interruptsSeen = 0;
 bool interruptPending = false;
@@ -27,25 +30,58 @@ void onSignal(int) {
   }
 }
 
-void installSignalHandlers() {
+void onStop(int);
+
+void handle(int signal, void (*handler)(int)) {
   struct sigaction action {};
-  action.sa_handler = onSignal;
+  action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  ::sigaction(SIGINT, &action, nullptr);
-  ::sigaction(SIGTERM, &action, nullptr);
-  ::sigaction(SIGHUP, &action, nullptr);
+  ::sigaction(signal, &action, nullptr);
+}
+
+void installSignalHandlers() {
+  for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+    handle(signal, onSignal);
+  }
+  handle(SIGTSTP, onStop);
+}
+
+bool applyRawMode() {
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &rawTerminal) != 0) {
+    return false;
+  }
+  terminalIsRaw = 1;
+  return true;
+}
+
+// Ctrl-Z: the shell gets its terminal back while the job is stopped, and raw mode returns with
+// the job.
+void onStop(int) {
+  const int interruptedErrno = errno;
+  const bool wasRaw = terminalIsRaw != 0;
+  restoreTerminal();
+  handle(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  ::raise(SIGTSTP);
+  handle(SIGTSTP, onStop);
+  if (wasRaw) {
+    applyRawMode();
+  }
+  errno = interruptedErrno;
 }
 
 void enterRawMode() {
   if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &savedTerminal) != 0) {
     return;
   }
-  termios raw = savedTerminal;
-  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  raw.c_cc[VMIN] = 0;
-  raw.c_cc[VTIME] = 0;
-  if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
-    terminalIsRaw = 1;
+  rawTerminal = savedTerminal;
+  rawTerminal.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  rawTerminal.c_cc[VMIN] = 0;
+  rawTerminal.c_cc[VTIME] = 0;
+  if (applyRawMode()) {
     std::atexit(restoreTerminal);
   }
 }
@@ -53,6 +89,24 @@ void enterRawMode() {
 bool inputWaiting() {
   pollfd input{STDIN_FILENO, POLLIN, 0};
   return ::poll(&input, 1, 0) > 0 && (input.revents & (POLLIN | POLLHUP)) != 0;
+}
+
+std::optional<unsigned char> waitingByte() {
+  unsigned char byte = 0;
+  if (!inputWaiting() || ::read(STDIN_FILENO, &byte, 1) != 1) {
+    return std::nullopt;
+  }
+  return byte;
+}
+
+// The bytes of a control sequence after "ESC [": parameters and intermediates up to the final
+// byte, as far as they have arrived.
+void skipControlSequence() {
+  while (const auto byte = waitingByte()) {
+    if (*byte >= 0x40 && *byte <= 0x7E) {
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -81,14 +135,35 @@ std::optional<int> ConsoleKeyboard::poll() {
   if (interruptPending) {
     return kEscapeKey;
   }
-  if (!inputWaiting()) {
+  if (held_) {
+    return std::exchange(held_, std::nullopt);
+  }
+  const auto byte = waitingByte();
+  if (!byte) {
     return std::nullopt;
   }
-  unsigned char byte = 0;
-  if (::read(STDIN_FILENO, &byte, 1) != 1) {
-    return std::nullopt;
+  if (*byte == kEscapeKey && terminalIsRaw) {
+    return afterEscape();
   }
-  return byte;
+  return *byte;
+}
+
+// A terminal sends a cursor or function key as ESC and "[" or "O" and more, all at once; DOS gave
+// such keys as extended codes, which never stop a run. A lone ESC is the key itself.
+int ConsoleKeyboard::afterEscape() {
+  const auto next = waitingByte();
+  if (next == '[') {
+    skipControlSequence();
+    return kExtendedKey;
+  }
+  if (next == 'O') {
+    waitingByte();
+    return kExtendedKey;
+  }
+  if (next) {
+    held_ = *next;
+  }
+  return kEscapeKey;
 }
 
 }  // namespace quillet

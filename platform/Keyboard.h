@@ -6,6 +6,8 @@
 namespace quillet {
 
 constexpr int kEscapeKey = 27;
+// A key that is no character, such as a cursor or function key.
+constexpr int kExtendedKey = 0;
 
 // The keyboard buffer, read without waiting.
 class Keyboard {
@@ -33,9 +35,9 @@ class ScriptedKeyboard : public Keyboard {
 };
 
 // Standard input. On a terminal: raw mode for the life of the object, restored on every way out,
-// signals included. From a pipe or a file: each poll takes the next byte, when one is there. An
-// interrupt or terminate signal reads as ESC; a second one restores the terminal and ends the
-// program at once.
+// signals included, and while the job is stopped; a cursor or function key reads as kExtendedKey.
+// From a pipe or a file: each poll takes the next byte, when one is there. An interrupt, quit or
+// terminate signal reads as ESC; a second one restores the terminal and ends the program at once.
 class ConsoleKeyboard : public Keyboard {
  public:
   ConsoleKeyboard();
@@ -43,6 +45,11 @@ class ConsoleKeyboard : public Keyboard {
   ConsoleKeyboard(const ConsoleKeyboard&) = delete;
   ConsoleKeyboard& operator=(const ConsoleKeyboard&) = delete;
   std::optional<int> poll() override;
+
+ private:
+  int afterEscape();
+  // A key read while telling ESC from the start of a key sequence.
+  std::optional<int> held_;
 };
 
 // Puts the terminal back as it was, if raw mode changed it. Safe to call more than once.

@@ -1,0 +1,203 @@
+#include "platform/Keyboard.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quillet {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A pseudo-terminal whose slave side becomes standard input of a child process running a
+// ConsoleKeyboard, as when the sysop runs Quillet by hand. The child reports over a pipe.
+class TerminalChild {
+ public:
+  explicit TerminalChild(const std::function<void(int report)>& body) {
+    if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0 || ::pipe(report_) != 0) {
+      ADD_FAILURE() << "no pseudo-terminal";
+      return;
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(report_[0]);
+      ::setpgid(0, 0);  // its own job, so that it can be stopped like one
+      ::dup2(slave_, STDIN_FILENO);
+      body(report_[1]);
+      ::_exit(0);
+    }
+    ::close(report_[1]);
+  }
+
+  ~TerminalChild() {
+    if (pid_ > 0 && !ended_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    ::close(master_);
+    ::close(slave_);
+    ::close(report_[0]);
+  }
+
+  void type(const std::string& keys) {
+    ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  // The next byte the child reports; -1 when none comes within a few seconds.
+  int report() {
+    pollfd ready{report_[0], POLLIN, 0};
+    unsigned char byte = 0;
+    if (::poll(&ready, 1, 5000) != 1 || ::read(report_[0], &byte, 1) != 1) {
+      return -1;
+    }
+    return byte;
+  }
+
+  bool isRaw() {
+    termios now{};
+    ::tcgetattr(slave_, &now);
+    return (now.c_lflag & (ICANON | ECHO)) == 0;
+  }
+
+  // Waits until the terminal is in or out of raw mode, for at most a few seconds.
+  bool becomes(bool raw) {
+    for (int i = 0; i < 500; ++i) {
+      if (isRaw() == raw) {
+        return true;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  }
+
+  void signal(int number) { ::kill(pid_, number); }
+
+  int waitForEnd() {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    ended_ = true;
+    return status;
+  }
+
+  bool waitForStop() {
+    int status = 0;
+    return ::waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  int report_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  bool ended_ = false;
+};
+
+void say(int report, int value) {
+  const auto byte = static_cast<unsigned char>(value);
+  static_cast<void>(::write(report, &byte, 1));
+}
+
+// Polls until a key comes, for at most a few seconds.
+int nextKey(Keyboard& keyboard) {
+  for (int i = 0; i < 500; ++i) {
+    if (const auto key = keyboard.poll()) {
+      return *key;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  return -1;
+}
+
+TEST(ConsoleKeyboard, CursorAndFunctionKeysAreNoEscapeOnATerminal) {
+  TerminalChild child([](int report) {
+    ConsoleKeyboard keyboard;
+    say(report, 'r');
+    for (int key = 0; key != 'x' && key >= 0;) {
+      key = nextKey(keyboard);
+      say(report, key);
+    }
+    say(report, nextKey(keyboard));  // the lone ESC typed later
+  });
+  ASSERT_EQ(child.report(), 'r');
+  // Up arrow, F1, F5, then ESC followed by a, and x.
+  child.type(
+      "\x1b[A\x1bOP\x1b[15~\x1b"
+      "ax");
+  std::vector<int> keys;
+  for (int key = 0; key != 'x' && key >= 0;) {
+    key = child.report();
+    keys.push_back(key);
+  }
+  EXPECT_EQ(keys, (std::vector<int>{0, 0, 0, kEscapeKey, 'a', 'x'}));
+  child.type("\x1b");
+  EXPECT_EQ(child.report(), kEscapeKey);
+}
+
+TEST(ConsoleKeyboard, RawModeEndsWithTheKeyboard) {
+  TerminalChild child([](int report) {
+    {
+      ConsoleKeyboard keyboard;
+      say(report, 'r');
+      nextKey(keyboard);
+    }
+    say(report, 'e');
+  });
+  ASSERT_EQ(child.report(), 'r');
+  EXPECT_TRUE(child.isRaw());
+  child.type("k");
+  EXPECT_EQ(child.report(), 'e');
+  EXPECT_FALSE(child.isRaw());
+}
+
+// Ctrl-C, Ctrl-\ and a terminate signal read as ESC; a second one ends the program at once, with
+// the terminal put back.
+TEST(ConsoleKeyboard, SignalsReadAsEscapeAndASecondOneRestoresTheTerminal) {
+  for (const int number : {SIGINT, SIGQUIT, SIGTERM}) {
+    TerminalChild child([](int report) {
+      ConsoleKeyboard keyboard;
+      say(report, 'r');
+      say(report, nextKey(keyboard));
+      for (;;) {
+        ::pause();
+      }
+    });
+    ASSERT_EQ(child.report(), 'r');
+    child.signal(number);
+    EXPECT_EQ(child.report(), kEscapeKey) << "signal " << number;
+    EXPECT_TRUE(child.isRaw());
+    child.signal(number);
+    const int status = child.waitForEnd();
+    EXPECT_TRUE(WIFEXITED(status)) << "signal " << number;
+    EXPECT_FALSE(child.isRaw()) << "signal " << number;
+  }
+}
+
+// Ctrl-Z hands the terminal back as it was; going on puts it in raw mode again.
+TEST(ConsoleKeyboard, StoppingGivesTheTerminalBackUntilTheJobGoesOn) {
+  TerminalChild child([](int report) {
+    ConsoleKeyboard keyboard;
+    say(report, 'r');
+    say(report, nextKey(keyboard));
+  });
+  ASSERT_EQ(child.report(), 'r');
+  child.signal(SIGTSTP);
+  ASSERT_TRUE(child.waitForStop());
+  EXPECT_FALSE(child.isRaw());
+  child.signal(SIGCONT);
+  EXPECT_TRUE(child.becomes(true));
+  child.type("k");
+  EXPECT_EQ(child.report(), 'k');
+}
+
+}  // namespace
+}  // namespace quillet
