@@ -44,6 +44,9 @@ void installSignalHandlers() {
     handle(signal, onSignal);
   }
   handle(SIGTSTP, onStop);
+  // Output piped into a program that ends early must not kill the run before its clean-up: a
+  // write to the closed pipe then simply fails.
+  handle(SIGPIPE, SIG_IGN);
 }
 
 bool applyRawMode() {
