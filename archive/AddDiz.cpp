@@ -26,17 +26,36 @@ void takeDirDescription(RunContext& run, const std::string& fileIdDiz) {
   run.fs().rename(dirDescription, fileIdDiz);
 }
 
+// An archive that already holds this very FILE_ID.DIZ, date included (a second /RF run), comes
+// back from the add byte for byte as it was, like one whose archiver failed quietly: only the
+// member itself tells the two apart. The work directory's FILE_ID.DIZ is replaced by it.
+bool alreadyHolds(RunContext& run, const std::string& archiveName, const ArchiveType& type,
+                  const std::string& fileIdDiz) {
+  run.currentFile = fileIdDiz;
+  const FileFingerprint added = fingerprintOf(run.fs(), fileIdDiz);
+  std::string extractCommand = type.extractCommand;
+  if (!extractMember(run, archiveName, extractCommand, "FILE_ID.DIZ")) {
+    return false;
+  }
+  run.currentFile = fileIdDiz;
+  return fingerprintOf(run.fs(), fileIdDiz) == added;
+}
+
 // Runs the add command and judges it by its exit status and by whether the archive changed: an
 // archiver that fails quietly leaves the archive as it was.
-bool addToArchive(RunContext& run, const ArchiveType& type, const std::string& archivePath,
+bool addToArchive(RunContext& run, const std::string& archiveName, const ArchiveType& type,
                   const std::string& fileIdDiz) {
+  const std::string archivePath = run.options.archiveDir + archiveName;
   run.currentFile = archivePath;
   const FileFingerprint before = fingerprintOf(run.fs(), archivePath);
   const int status =
       run.platform.shell.run(type.addCommand + archivePath + " " + fileIdDiz + " > NUL");
   run.currentFile = archivePath;
   const FileFingerprint after = fingerprintOf(run.fs(), archivePath);
-  return status == 0 && after != before;
+  if (status != 0) {
+    return false;
+  }
+  return after != before || alreadyHolds(run, archiveName, type, fileIdDiz);
 }
 
 }  // namespace
@@ -62,7 +81,7 @@ bool addFileIdDiz(RunContext& run, const std::string& archiveName, const Archive
   int ignored = 0;
   dos::SETFILDT(run.fs(), fileIdDiz, stats.newestDate, archiveTime, ignored);
 
-  const bool added = addToArchive(run, type, archivePath, fileIdDiz);
+  const bool added = addToArchive(run, archiveName, type, fileIdDiz);
   if (dateError == 0) {
     dos::SETFILDT(run.fs(), archivePath, archiveDate, archiveTime, ignored);
   }

@@ -15,8 +15,9 @@ struct RunContext;
 // the archive's time of day; the archive keeps its own date and time.
 //
 // Returns whether the archive took the file: false when the archiver reports a failure or leaves
-// the archive's bytes as they were. No work-directory FILE_ID.DIZ is left either way. File
-// failures raise DosError with run.currentFile naming the file.
+// the archive's bytes as they were, unless the archive already held this very FILE_ID.DIZ. No
+// work-directory FILE_ID.DIZ is left either way. File failures raise DosError with
+// run.currentFile naming the file.
 bool addFileIdDiz(RunContext& run, const std::string& archiveName, const ArchiveType& type,
                   int descriptionKind);
 

@@ -83,6 +83,39 @@ TEST(AddDiz, AFailedAddIsReportedAndTheArchiveKeepsItsStamp) {
   }
 }
 
+// An archive the add leaves byte for byte as it was took the file only if it already held that
+// very FILE_ID.DIZ, as on a second /RF run; the archive is asked for its member to tell.
+TEST(AddDiz, AnUntouchedArchiveCountsAsAddedOnlyWhenItHoldsTheSameFileIdDiz) {
+  using Add = FakeArchiver::Add;
+  struct Case {
+    const char* what;
+    Add outcome;
+    std::optional<std::string> held;
+    bool added;
+  };
+  const Case cases[] = {
+      {"same FILE_ID.DIZ held", Add::kLeavesArchive, "DIR text", true},
+      {"another FILE_ID.DIZ held", Add::kLeavesArchive, "Old text", false},
+      {"no FILE_ID.DIZ held", Add::kLeavesArchive, std::nullopt, false},
+      {"the archiver failed", Add::kFailsUntouched, "DIR text", false},
+  };
+  for (const Case& c : cases) {
+    UploadRun u;
+    u.run().options.replaceDiz = true;
+    u.archiver.add = c.outcome;
+    u.archiver.heldDiz = c.held;
+    u.putWork("TMP_ID.DIZ", "DIR text");
+    EXPECT_EQ(addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), description::kNone), c.added)
+        << c.what;
+    EXPECT_EQ(u.archive(), kArchiveBytes) << c.what;
+    EXPECT_EQ(u.stampOf(UploadRun::kArchivePath), "03-04-93 10:20:30") << c.what;
+    EXPECT_FALSE(u.hasWork("FILE_ID.DIZ")) << c.what;
+    EXPECT_EQ(u.t.screen.transcript(), std::string("Adding FILE_ID.DIZ to archive...  ") +
+                                           (c.added ? "Done." : "failed.") + "\n\n")
+        << c.what;
+  }
+}
+
 TEST(AddDiz, AMissingDirDescriptionGoesToTheErrorTrap) {
   UploadRun u;
   try {

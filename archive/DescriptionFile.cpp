@@ -39,17 +39,6 @@ void lowerZooCommand(std::string& extractCommand) {
   }
 }
 
-// Has the archiver put `member` into the work directory, after removing an older copy; the
-// archiver's silence means success is only seen in the file it leaves.
-bool extractMember(RunContext& run, const std::string& archiveName,
-                   const std::string& extractCommand, const std::string& member) {
-  const std::string path = run.workDirectory + member;
-  removeIfPresent(run, path);
-  run.platform.shell.run(extractCommand + run.options.archiveDir + archiveName + " " + member +
-                         " > NUL");
-  return existsNamed(run, path);
-}
-
 void reportNotFound(RunContext& run) {
   run.screen().writeLine("not found.");
   run.screen().newLine();
@@ -123,11 +112,21 @@ void checkSdi(RunContext& run) {
 
 }  // namespace
 
+// The archiver's silence means success is only seen in the file it leaves.
+bool extractMember(RunContext& run, const std::string& archiveName, std::string& extractCommand,
+                   const std::string& member) {
+  lowerZooCommand(extractCommand);
+  const std::string path = run.workDirectory + member;
+  removeIfPresent(run, path);
+  run.platform.shell.run(extractCommand + run.options.archiveDir + archiveName + " " + member +
+                         " > NUL");
+  return existsNamed(run, path);
+}
+
 int getDescriptionFile(RunContext& run, const std::string& archiveName,
                        std::string& extractCommand) {
   run.traceLine("Checking for FILE_ID.DIZ");
   run.screen().write("Checking archive for FILE_ID.DIZ... ");
-  lowerZooCommand(extractCommand);
   if (extractMember(run, archiveName, extractCommand, kDiz)) {
     checkDiz(run);
     return description::kFileIdDiz;

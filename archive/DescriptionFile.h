@@ -19,4 +19,10 @@ constexpr int kDescSdi = 2;
 int getDescriptionFile(RunContext& run, const std::string& archiveName,
                        std::string& extractCommand);
 
+// Has the archiver extract `member` from archiveDir + archiveName into the work directory, after
+// removing an older copy there; true when the member arrived. A ZOO extract command is lowered in
+// the caller's variable first.
+bool extractMember(RunContext& run, const std::string& archiveName, std::string& extractCommand,
+                   const std::string& member);
+
 }  // namespace quillet

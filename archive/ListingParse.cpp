@@ -9,7 +9,6 @@
 #include "dos/FileList.h"
 #include "dos/Numbers.h"
 #include "dos/TextColumns.h"
-#include "platform/DosError.h"
 #include "platform/DosPath.h"
 
 namespace quillet {
@@ -51,17 +50,18 @@ std::optional<CountRule> countRuleOf(int archiveKind) {
   }
 }
 
-// The count is a 16-bit integer: a listing that claims more is an overflow, as anywhere else in
-// the program. A negative count has no files to date and counts as none.
-int countValue(std::string_view field) {
-  constexpr double kWellBeyond = 1e6;
-  constexpr long kLargest = 32767;
-  constexpr long kSmallest = -32768;
+// The count is a 16-bit integer. The count columns can hold what member names put there (a member
+// named "-------" makes a ZIP file line look like the totals rule), so a listing that claims more
+// must not end the run: it counts as a listing without a count. A negative count has no files to
+// date and counts as none.
+std::optional<int> countValue(std::string_view field) {
+  constexpr double kLargest = 32767.5;
+  constexpr double kSmallest = -32768.5;
   const double value = dos::numericValue(field);
-  const long rounded = value > -kWellBeyond && value < kWellBeyond ? dos::roundHalfEven(value) : 0;
-  if (value <= -kWellBeyond || value >= kWellBeyond || rounded > kLargest || rounded < kSmallest) {
-    throw DosError(dos_error::kOverflow, "file count overflow");
+  if (!(value < kLargest && value > kSmallest)) {
+    return std::nullopt;
   }
+  const long rounded = dos::roundHalfEven(value);
   return rounded < 0 ? 0 : static_cast<int>(rounded);
 }
 

@@ -29,7 +29,7 @@ struct ListingFacts {
 // (1 to 7), in the columns its archiver writes; letter case does not matter. The first line that
 // has the kind's count mark gives the count; then the first `count` dated file lines give the
 // dates, ordered by time: years 80 to 99 are 1980 to 1999, years 00 to 79 are 2000 to 2079. A count
-// beyond what a 16-bit count holds raises DosError (overflow); a negative one counts as 0.
+// beyond what a 16-bit count holds is no count (countFound false); a negative one counts as 0.
 ListingFacts parseListing(int archiveKind, ListingLines& listing);
 ListingFacts parseListing(int archiveKind, const std::vector<std::string>& lines);
 

@@ -4,7 +4,6 @@
 
 #include "archive/ArcType.h"
 #include "archive/testing/FakeArchiver.h"
-#include "platform/DosError.h"
 
 namespace quillet {
 namespace {
@@ -209,16 +208,22 @@ TEST(ListingParse, ACountIsFoundOnlyWhereTheKindWritesIt) {
   }
 }
 
-TEST(ListingParse, ACountBeyondSixteenBitsIsAnOverflow) {
+// Member names can stand in the count columns, so a count beyond 16 bits is no count rather than
+// an overflow that would end the run.
+TEST(ListingParse, ACountBeyondSixteenBitsIsNoCount) {
   EXPECT_EQ(parseListing(kind::kArj, {columnsLine({{1, "32767"}, {7, "FILES"}})}).count, 32767);
-  for (const char* count : {"32768", "1E+09"}) {
-    try {
-      parseListing(kind::kArj, {columnsLine({{1, count}, {7, "FILES"}})});
-      ADD_FAILURE() << count;
-    } catch (const DosError& error) {
-      EXPECT_EQ(error.number(), dos_error::kOverflow);
-    }
+  for (const char* count : {"32768", "1E+09", "9E9999"}) {
+    const ListingFacts facts = parseListing(kind::kArj, {columnsLine({{1, count}, {7, "FILES"}})});
+    EXPECT_FALSE(facts.countFound) << count;
+    EXPECT_EQ(facts.count, 0) << count;
   }
+  // A member named "-------" makes its file line look like the totals rule, and the next member's
+  // name becomes the count.
+  const Lines spoofed = {
+      columnsLine({{31, "05-06-94"}, {63, "-------"}}),
+      columnsLine({{31, "05-06-94"}, {63, "99999"}}),
+  };
+  EXPECT_FALSE(parseListing(kind::kZip, spoofed).countFound);
 }
 
 }  // namespace

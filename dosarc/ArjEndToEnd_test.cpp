@@ -2,12 +2,39 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "TestSupport.h"
 
 namespace dosarc {
 namespace {
 
 using namespace test;
+
+// Sets an environment variable for the programs a test runs, and puts the old value back.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) {
+      old_ = old;
+    }
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 class ArjEndToEnd : public testing::Test {
  protected:
@@ -144,6 +171,32 @@ TEST(ArjSamples, AddRefusesEncryptedAndMultiVolumeArchives) {
         << sample;
     EXPECT_EQ(readFile(copy), before) << sample;
   }
+}
+
+// Ctrl-C reaches every process of the job. dosarc lets the archiver go but finishes its own
+// command first, so that no copy of the archive stays behind.
+TEST_F(ArjEndToEnd, AnInterruptLeavesNoTemporaryCopyBehind) {
+  writeDatedFile(source, "README", "keep me", 1990, 1, 1);
+  const fs::path archive = arjOf({"README"});
+  const std::string before = readFile(archive);
+  const fs::path added =
+      writeDatedFile(scratch.root() / "new", "FILE_ID.DIZ", "new description", 1996, 6, 6);
+  // An arj that is interrupted together with dosarc, its parent.
+  const fs::path tools = scratch.root() / "tools";
+  fs::create_directories(tools);
+  writeFile(tools / "arj", "#!/bin/sh\nkill -INT $PPID\nsleep 0.2\nexit 130\n");
+  fs::permissions(tools / "arj", fs::perms::owner_all);
+  const fs::path temporary = scratch.root() / "tmp";
+  fs::create_directories(temporary);
+  const ScopedVariable path("PATH", tools.string() + ":" + std::getenv("PATH"));
+  const ScopedVariable tmpdir("TMPDIR", temporary.string());
+
+  const ProgramRun run =
+      runDosarc({"ARJ", "A", "-e", archive.string(), added.string()}, scratch.work());
+  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_TRUE(fs::is_empty(temporary));
+  EXPECT_EQ(readFile(archive), before);
+  EXPECT_TRUE(fs::is_empty(scratch.work()));
 }
 
 }  // namespace

@@ -166,7 +166,9 @@ std::optional<ExtractedMember> LzhArchive::extract(const std::filesystem::path& 
 }
 
 void LzhArchive::add(const std::filesystem::path& archive, const AddedFile& file) const {
-  const std::string bytes = readArchiveBytes(archive);
+  std::string bytes = readArchiveBytes(archive);
+  // Whole means whole to liblhasa too, which lists and extracts it.
+  forEachMember(bytes, [](const LzhEntry&, const LHAFileHeader&, LHAReader*) {});
   const LzhHeaders headers = parseLzhHeaders(bytes);
   const std::string result = withoutMembersNamed(bytes, headers, file.name) +
                              lzhStoredMember(file) + endOf(bytes, headers);

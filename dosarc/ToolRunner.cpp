@@ -52,6 +52,10 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts) {
 // Between fork and exec only async-signal-safe calls: no allocation, no locks.
 [[noreturn]] void becomeTool(char* const* argv, char* const* envp, const char* workDir,
                              int outputFd, const ToolLimits& limits) {
+  // dosarc holds back termination signals while it works; the tool takes them as they come.
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
   const int nullFd = ::open("/dev/null", O_RDWR);
   if (nullFd < 0 || ::chdir(workDir) != 0 || ::dup2(nullFd, STDIN_FILENO) < 0 ||
       ::dup2(outputFd, STDOUT_FILENO) < 0 || ::dup2(nullFd, STDERR_FILENO) < 0) {

@@ -40,7 +40,7 @@ void expectSuccess(const ProgramOutcome& outcome, const std::string& what) {
 // The command line of the Debian archiver that makes a new archive of the kind.
 std::vector<std::string> makerCommand(const ArchiveKind& kind, const std::string& archive) {
   if (kind.name == "ZIP") {
-    return {"zip", "-q", "-X", archive};
+    return {"zip", "-q", "-X", archive, "--"};  // member names may begin with "-"
   }
   if (kind.name == "ARJ") {
     // -2d: a DOS host and DOS dates, as an upload made under DOS carries them.

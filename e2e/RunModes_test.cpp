@@ -75,6 +75,8 @@ const std::vector<RunMode>& runModes() {
       {{"FP", kEntryWritten}, {"FP", kBothExist}, {"FP", kNeitherExists}, {"FP", kDizAdded}}};
   static const std::array<FileRule, 4> kReplacePcb = {
       {{"F", kEntryReplaced}, {"F", kEntryReplaced}, {"F", kNeitherExists}, {"F", kNeitherExists}}};
+  static const std::array<FileRule, 4> kReplaceDiz = {
+      {{"P", kNeitherExists}, {"P", kDizUpdated}, {"P", kNeitherExists}, {"P", kDizUpdated}}};
   static const std::array<FileRule, 4> kInfoOnly = {
       {{"P", kNoEntryForInfo}, {"P", kInfoAdded}, {"P", kNoEntryForInfo}, {"P", kInfoAdded}}};
   static const std::vector<RunMode> modes = {
@@ -85,9 +87,7 @@ const std::vector<RunMode>& runModes() {
       {"CP",
        {"/CP"},
        {{{"PF", kEntryWritten}, {"P", kSkipped}, {"PF", kNeitherExists}, {"P", kSkipped}}}},
-      {"RF",
-       {"/RF"},
-       {{{"P", kNeitherExists}, {"P", kDizUpdated}, {"P", kNeitherExists}, {"P", kDizUpdated}}}},
+      {"RF", {"/RF"}, kReplaceDiz},
       {"RP", {"/RP"}, kReplacePcb},
       {"IO", {"/IO"}, kInfoOnly},
       {"CD",
@@ -96,6 +96,8 @@ const std::vector<RunMode>& runModes() {
       {"INFO", {"/INFO"}, kDefault},
       {"CD_RP", {"/CD", "/RP"}, kReplacePcb},
       {"IO_Twice", {"/IO"}, kInfoOnly, 2},
+      // The second run finds the very FILE_ID.DIZ it would write already in the archive.
+      {"RF_Twice", {"/RF"}, kReplaceDiz, 2},
       {"NL", {"/NL"}, kDefault},
   };
   return modes;
@@ -242,7 +244,7 @@ class RunModes : public ::testing::TestWithParam<std::tuple<std::string, std::si
     return arguments;
   }
 
-  // The DIR file after one run (a second /IO run leaves it as the first did).
+  // The DIR file after one run (a second /IO or /RF run leaves it as the first did).
   std::string expectedDir() const {
     DirListing dir = dir_;
     for (std::size_t i = 0; i < kUploads.size(); ++i) {

@@ -25,8 +25,9 @@ std::string canonicalDirectory(char letter, const std::string& directory) {
   }
   std::error_code error;
   if (!std::filesystem::is_directory(directory, error)) {
+    const bool exists = std::filesystem::exists(directory, error);
     throw std::invalid_argument("QUILLET_DRIVES: the directory of drive " + where + ", " +
-                                directory + ", does not exist");
+                                directory + (exists ? ", is not a directory" : ", does not exist"));
   }
   return std::filesystem::canonical(directory).string();
 }

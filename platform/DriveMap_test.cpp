@@ -37,6 +37,26 @@ TEST(DriveMap, RejectsMalformedValues) {
   }
 }
 
+TEST(DriveMap, SaysWhatIsWrong) {
+  TempDirectory c;
+  const std::string file = c.path() + "/FILE";
+  testing::writeHostFile(file, "x");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"C=" + c.path() + "/missing", "C:, " + c.path() + "/missing, does not exist"},
+      {"C=" + file, "C:, " + file + ", is not a directory"},
+      {"C=relative/dir", "drive C: needs an absolute directory, not 'relative/dir'"},
+      {"1=" + c.path(), "'1=" + c.path() + "' is not of the form LETTER=/host/directory"},
+  };
+  for (const auto& [value, message] : cases) {
+    try {
+      DriveMap::parse(value);
+      ADD_FAILURE() << value;
+    } catch (const std::invalid_argument& error) {
+      EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+    }
+  }
+}
+
 TEST(DriveMap, LocatesHostPathsByLongestMatch) {
   TempDirectory c;
   const std::string inner = c.path() + "/BBS";

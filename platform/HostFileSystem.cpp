@@ -209,6 +209,19 @@ class HostFile : public DosFile {
   std::string pending_;
 };
 
+// The file that takes another's place keeps that file's permissions and, where we may set it, its
+// owner: the BBS that writes the listing may run as another user than Quillet.
+void keepAccessOf(const std::string& existing, const std::string& replacement) {
+  struct stat info {};
+  if (::stat(existing.c_str(), &info) != 0) {
+    return;
+  }
+  if (::chown(replacement.c_str(), info.st_uid, info.st_gid) != 0) {
+    // Only root may give a file away; the permissions still follow.
+  }
+  ::chmod(replacement.c_str(), info.st_mode & 07777);
+}
+
 std::uint16_t packDate(const std::tm& when) {
   const int year = std::clamp(when.tm_year + 1900 - 1980, 0, 127);
   return static_cast<std::uint16_t>(year << 9 | (when.tm_mon + 1) << 5 | when.tm_mday);
@@ -444,6 +457,7 @@ void HostFileSystem::replace(std::string_view from, std::string_view to) {
   if (kindOf(target.host) == Kind::kDirectory) {
     raise(dos_error::kPathFileAccessError, std::string(to));
   }
+  keepAccessOf(target.host, source.host);
   if (::rename(source.host.c_str(), target.host.c_str()) != 0) {
     raiseErrno(errno, std::string(from));
   }

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
-#include <optional>
 #include <utility>
 
 namespace quillet {
@@ -16,6 +16,7 @@ namespace {
 
 // State the signal handlers share with the keyboard: plain values a handler may touch.
 termios savedTerminal{};
+termios rawTerminal{};
 volatile sig_atomic_t terminalIsRaw = 0;
 volatile sig_atomic_t interruptsSeen = 0;
 bool interruptPending = false;
@@ -29,13 +30,23 @@ void onSignal(int) {
   }
 }
 
-void installSignalHandlers() {
+void onStop(int);
+
+void handle(int signal, void (*handler)(int)) {
   struct sigaction action {};
-  action.sa_handler = onSignal;
+  action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  ::sigaction(SIGINT, &action, nullptr);
-  ::sigaction(SIGTERM, &action, nullptr);
-  ::sigaction(SIGHUP, &action, nullptr);
+  ::sigaction(signal, &action, nullptr);
+}
+
+void installSignalHandlers() {
+  for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+    handle(signal, onSignal);
+  }
+  handle(SIGTSTP, onStop);
+  // Output piped into a program that ends early must not kill the run before its clean-up: a
+  // write to the closed pipe then simply fails.
+  handle(SIGPIPE, SIG_IGN);
 }
 
 // A process that is not in its terminal's foreground group (started with "&", or sent there by
@@ -45,16 +56,42 @@ bool inBackground() {
   return foreground > 0 && foreground != ::getpgrp();
 }
 
+bool applyRawMode() {
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &rawTerminal) != 0) {
+    return false;
+  }
+  terminalIsRaw = 1;
+  return true;
+}
+
+// Ctrl-Z: the shell gets its terminal back while the job is stopped, and raw mode returns with
+// the job.
+void onStop(int) {
+  const int interruptedErrno = errno;
+  const bool wasRaw = terminalIsRaw != 0;
+  restoreTerminal();
+  handle(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  ::raise(SIGTSTP);
+  handle(SIGTSTP, onStop);
+  if (wasRaw && !inBackground()) {
+    applyRawMode();
+  }
+  errno = interruptedErrno;
+}
+
 void enterRawMode() {
   if (!::isatty(STDIN_FILENO) || inBackground() || ::tcgetattr(STDIN_FILENO, &savedTerminal) != 0) {
     return;
   }
-  termios raw = savedTerminal;
-  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  raw.c_cc[VMIN] = 0;
-  raw.c_cc[VTIME] = 0;
-  if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
-    terminalIsRaw = 1;
+  rawTerminal = savedTerminal;
+  rawTerminal.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  rawTerminal.c_cc[VMIN] = 0;
+  rawTerminal.c_cc[VTIME] = 0;
+  if (applyRawMode()) {
     std::atexit(restoreTerminal);
   }
 }
@@ -64,19 +101,22 @@ bool inputWaiting() {
   return ::poll(&input, 1, 0) > 0 && (input.revents & (POLLIN | POLLHUP)) != 0;
 }
 
-// The bytes of one key's escape sequence come together; a lone ESC is followed by nothing.
-constexpr int kSequenceWaitMs = 30;
-// What DOS reads first for a key without a character of its own (arrows, function keys).
-constexpr int kExtendedKey = 0;
-
-std::optional<unsigned char> readByte(int waitMs) {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
+std::optional<unsigned char> waitingByte() {
   unsigned char byte = 0;
-  if (::poll(&input, 1, waitMs) <= 0 || (input.revents & POLLIN) == 0 ||
-      ::read(STDIN_FILENO, &byte, 1) != 1) {
+  if (!inputWaiting() || ::read(STDIN_FILENO, &byte, 1) != 1) {
     return std::nullopt;
   }
   return byte;
+}
+
+// The bytes of a control sequence after "ESC [": parameters and intermediates up to the final
+// byte, as far as they have arrived.
+void skipControlSequence() {
+  while (const auto byte = waitingByte()) {
+    if (*byte >= 0x40 && *byte <= 0x7E) {
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -113,35 +153,36 @@ std::optional<int> ConsoleKeyboard::poll() {
   if (interruptPending) {
     return kEscapeKey;
   }
-  if (pending_) {
-    return std::exchange(pending_, std::nullopt);
+  if (held_) {
+    return std::exchange(held_, std::nullopt);
   }
-  if (inBackground() || !inputWaiting()) {
+  if (inBackground()) {
     return std::nullopt;
   }
-  const auto byte = readByte(0);
-  if (byte == kEscapeKey && terminalIsRaw) {
-    return keyAfterEscape();
+  const auto byte = waitingByte();
+  if (!byte) {
+    return std::nullopt;
   }
-  return byte;
+  if (*byte == kEscapeKey && terminalIsRaw) {
+    return afterEscape();
+  }
+  return *byte;
 }
 
-// A terminal sends arrow and function keys as ESC "[" ... or ESC "O" x, where DOS had keys without
-// an ESC in them; such a key is read whole, as one key that is not ESC.
-int ConsoleKeyboard::keyAfterEscape() {
-  const auto next = readByte(kSequenceWaitMs);
+// A terminal sends a cursor or function key as ESC and "[" or "O" and more, all at once; DOS gave
+// such keys as extended codes, which never stop a run. A lone ESC is the key itself.
+int ConsoleKeyboard::afterEscape() {
+  const auto next = waitingByte();
   if (next == '[') {
-    for (auto byte = readByte(kSequenceWaitMs); byte && (*byte < 0x40 || *byte > 0x7e);
-         byte = readByte(kSequenceWaitMs)) {
-    }
+    skipControlSequence();
     return kExtendedKey;
   }
   if (next == 'O') {
-    readByte(kSequenceWaitMs);
+    waitingByte();
     return kExtendedKey;
   }
   if (next) {
-    pending_ = *next;
+    held_ = *next;
   }
   return kEscapeKey;
 }

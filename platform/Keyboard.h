@@ -6,6 +6,8 @@
 namespace quillet {
 
 constexpr int kEscapeKey = 27;
+// A key that is no character, such as a cursor or function key.
+constexpr int kExtendedKey = 0;
 
 // The keyboard buffer, read without waiting.
 class Keyboard {
@@ -33,11 +35,10 @@ class ScriptedKeyboard : public Keyboard {
 };
 
 // Standard input. On a terminal: raw mode for the life of the object, restored on every way out,
-// signals included; while the program is in the background, no key and the terminal untouched
-// (the terminal would stop it); arrow and function keys, which a terminal sends as escape
-// sequences, read as one key that is not ESC. From a pipe or a file: each poll takes the next byte,
-// when one is there. An interrupt or terminate signal reads as ESC; a second one restores the
-// terminal and ends the program at once.
+// signals included, and while the job is stopped; a cursor or function key reads as kExtendedKey.
+// While the program is in the background: no key, and the terminal untouched (it would stop us).
+// From a pipe or a file: each poll takes the next byte, when one is there. An interrupt, quit or
+// terminate signal reads as ESC; a second one restores the terminal and ends the program at once.
 class ConsoleKeyboard : public Keyboard {
  public:
   ConsoleKeyboard();
@@ -47,8 +48,9 @@ class ConsoleKeyboard : public Keyboard {
   std::optional<int> poll() override;
 
  private:
-  int keyAfterEscape();
-  std::optional<int> pending_;  // a key read while telling ESC from an escape sequence
+  int afterEscape();
+  // A key read while telling ESC from the start of a key sequence.
+  std::optional<int> held_;
 };
 
 // Puts the terminal back as it was, if raw mode changed it. Safe to call more than once.

@@ -15,8 +15,9 @@
 namespace quillet::testing {
 
 // Plays PKZIP and PKUNZIP for tests, on the DOS paths of their command lines: "-V" writes a
-// listing of members with the given dates where the redirection points, "-A" adds the named file
-// to the archive (or fails, as told) and notes what it was given.
+// listing of members with the given dates where the redirection points, "-E" writes the archive's
+// FILE_ID.DIZ, if it holds one, into the current directory, "-A" adds the named file to the
+// archive (or fails, as told) and notes what it was given.
 class FakeArchiver {
  public:
   enum class Add {
@@ -28,6 +29,7 @@ class FakeArchiver {
 
   std::vector<std::string> memberDates = {"12-31-92", "07-23-93", "01-02-92"};
   Add add = Add::kTakesFile;
+  std::optional<std::string> heldDiz;  // the FILE_ID.DIZ the archive holds before the add
   // What the add command found in the file it was given.
   std::optional<std::string> addedText;
   std::optional<std::string> addedStamp;  // "mm-dd-yy hh:mm:ss"
@@ -36,6 +38,13 @@ class FakeArchiver {
     const std::vector<std::string> words = split(line);
     if (words.size() >= 5 && words[0] == "PKUNZIP" && words[1] == "-V" && words[3] == ">") {
       writeFile(fs, words[4], listing());
+      return 0;
+    }
+    if (words.size() >= 4 && words[0] == "PKUNZIP" && words[1] == "-E" &&
+        words[3] == "FILE_ID.DIZ") {
+      if (heldDiz) {
+        writeFile(fs, words[3], *heldDiz);
+      }
       return 0;
     }
     if (words.size() >= 4 && words[0] == "PKZIP" && words[1] == "-A") {
