@@ -18,6 +18,8 @@ namespace {
 termios savedTerminal{};
 termios rawTerminal{};
 volatile sig_atomic_t terminalIsRaw = 0;
+// Standard input is a terminal: raw mode whenever the program is in the foreground.
+volatile sig_atomic_t rawWanted = 0;
 volatile sig_atomic_t interruptsSeen = 0;
 bool interruptPending = false;
 int interruptsReported = 0;
@@ -84,15 +86,17 @@ void onStop(int) {
 }
 
 void enterRawMode() {
-  if (!::isatty(STDIN_FILENO) || inBackground() || ::tcgetattr(STDIN_FILENO, &savedTerminal) != 0) {
+  if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &savedTerminal) != 0) {
     return;
   }
   rawTerminal = savedTerminal;
   rawTerminal.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   rawTerminal.c_cc[VMIN] = 0;
   rawTerminal.c_cc[VTIME] = 0;
-  if (applyRawMode()) {
-    std::atexit(restoreTerminal);
+  rawWanted = 1;
+  std::atexit(restoreTerminal);
+  if (!inBackground()) {
+    applyRawMode();
   }
 }
 
@@ -142,6 +146,7 @@ ConsoleKeyboard::ConsoleKeyboard() {
 }
 
 ConsoleKeyboard::~ConsoleKeyboard() {
+  rawWanted = 0;
   restoreTerminal();
 }
 
@@ -158,6 +163,9 @@ std::optional<int> ConsoleKeyboard::poll() {
   }
   if (inBackground()) {
     return std::nullopt;
+  }
+  if (rawWanted && !terminalIsRaw) {
+    applyRawMode();  // back in the foreground (fg)
   }
   const auto byte = waitingByte();
   if (!byte) {

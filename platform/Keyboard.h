@@ -36,7 +36,8 @@ class ScriptedKeyboard : public Keyboard {
 
 // Standard input. On a terminal: raw mode for the life of the object, restored on every way out,
 // signals included, and while the job is stopped; a cursor or function key reads as kExtendedKey.
-// While the program is in the background: no key, and the terminal untouched (it would stop us).
+// While the program is in the background: no key, and the terminal untouched (it would stop us);
+// raw mode comes when it is brought to the foreground.
 // From a pipe or a file: each poll takes the next byte, when one is there. An interrupt, quit or
 // terminate signal reads as ESC; a second one restores the terminal and ends the program at once.
 class ConsoleKeyboard : public Keyboard {

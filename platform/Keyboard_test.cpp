@@ -322,6 +322,7 @@ TEST(ConsoleKeyboard, LeavesTheTerminalAloneWhileInTheBackground) {
       {Place::Foreground, kRawAtStart | kRawAtEnd | kCanonicalAfterwards, esc + "\n-"},
       {Place::StartedInBackground, kCanonicalAfterwards, "---"},
       {Place::SentToBackground, kRawAtStart | kRawAtEnd | kCanonicalAfterwards, "---"},
+      {Place::BroughtToForeground, kRawAtEnd | kCanonicalAfterwards, "-" + esc + "\n"},
   };
   for (const auto& c : cases) {
     const Observed observed = observe(c.place, esc + "\n");
