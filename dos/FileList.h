@@ -10,7 +10,7 @@ namespace quillet::dos {
 // The longest file specification FILELIST takes.
 constexpr std::size_t kMaxSpecification = 79;
 
-// Expands the specification held in list's first element into the names of the matching files
+// Expands the file specification held in list's first element into the names of the matching files
 // (attribute 39: no directories), upper case, without drive or directory, in name order; returns
 // their count. When nothing matches the list is left as it was. A specification longer than 79
 // characters raises "bad file name".
