@@ -5,7 +5,7 @@
 QUILLET_PACKAGES=(
   g++ cmake ninja-build pkg-config make
   libgtest-dev libgmock-dev
-  zlib1g-dev libzip-dev libarchive-dev liblhasa-dev
+  zlib1g-dev libzip-dev liblhasa-dev
   arj unar
   zip unzip arc nomarch lhasa 7zip libarchive-tools
   nlohmann-json3-dev
