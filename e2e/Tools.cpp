@@ -15,6 +15,17 @@ ProgramOutcome runTool(const std::vector<std::string>& argv, const std::string& 
   return testing::runProgram(start);
 }
 
+ProgramOutcome runQuilletFromShell(const std::vector<std::string>& arguments,
+                                   const std::string& directory) {
+  testing::ProgramStart start;
+  start.program = QUILLET_EXECUTABLE;
+  start.arguments = {"quillet"};
+  start.arguments.insert(start.arguments.end(), arguments.begin(), arguments.end());
+  start.environment = toolEnvironment();
+  start.directory = directory;
+  return testing::runProgram(start);
+}
+
 ProgramOutcome runDosarc(const std::vector<std::string>& arguments, const std::string& directory) {
   testing::ProgramStart start;
   start.program = DOSARC_EXECUTABLE;

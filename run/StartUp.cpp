@@ -34,6 +34,12 @@ void openTraceWhenAsked(RunContext& run) {
                      " - Opened debug file with command line" + run.rawCommandLine);
 }
 
+// "--help" and "--version" as a Linux user types them, each the whole command line. They need no
+// home directory, so they answer wherever the program is started.
+bool asksAlone(const RunContext& run, std::string_view option) {
+  return trimmedCommandLine(run.rawCommandLine) == option;
+}
+
 [[noreturn]] void showHelpAndEnd(RunContext& run) {
   showHelpScreen(run.screen());
   endProgram();
@@ -63,11 +69,14 @@ void startUp(RunContext& run) {
   run.rawCommandLine = rawCommandLine(run.platform.environment.commandTail());
   openTraceWhenAsked(run);
   run.screen().clear();
-  if (asks(run, "/VER")) {
+  if (asks(run, "/VER") || asksAlone(run, "--VERSION")) {
     showVersionBlock(run.screen());
     endProgram();
   }
   showStartBanner(run.screen());
+  if (asksAlone(run, "--HELP")) {
+    showHelpAndEnd(run);
+  }
 
   run.stage = 1;
   run.startDirectory = dos::CURPATH(run.fs());
