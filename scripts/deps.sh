@@ -1,7 +1,8 @@
 # Debian packages Quillet needs to build, test and run; sourced by the scripts.
 # Build: compiler, CMake, GoogleTest, the archive libraries dosarc links against.
 # Run: the Debian archivers dosarc drives for the kinds no library covers.
-# Test: independent readers that check every archive dosarc writes; a JSON reader for lsar's listings.
+# Test: independent readers that check every archive dosarc writes; a JSON reader for lsar's listings;
+# mandoc to check the man pages.
 QUILLET_PACKAGES=(
   g++ cmake ninja-build pkg-config make
   libgtest-dev libgmock-dev
@@ -9,6 +10,7 @@ QUILLET_PACKAGES=(
   arj unar
   zip unzip arc nomarch lhasa 7zip libarchive-tools
   nlohmann-json3-dev
+  mandoc
 )
 
 # quillet_install_missing: installs, quietly, only the packages that are not there yet.
