@@ -235,7 +235,10 @@ class CopyingSource {
     if (source == nullptr) {
       throw DosarcError(archive.string() + ": " + errorText(&error.error));
     }
-    ZipHandle zip(zip_open_from_source(source, ZIP_CHECKCONS, &error.error));
+    // Without ZIP_CHECKCONS: libzip 1.7.3 holds Info-ZIP's streamed archives (data descriptors,
+    // with the size also in the local header) for inconsistent, and unzip and 7-Zip read them.
+    // What libzip writes is checked with it.
+    ZipHandle zip(zip_open_from_source(source, 0, &error.error));
     if (!zip) {
       // An archive that did not open did not take the source: it is still ours to free.
       zip_source_free(source);
