@@ -1,15 +1,15 @@
-// PKZIP and PKUNZIP command lines run through the dosarc program, on archives made by zip.
+// PKZIP and PKUNZIP command lines run through the dosarc program, on archives made by zip and
+// Python.
 
 #include <gtest/gtest.h>
+#include <strings.h>
 #include <sys/stat.h>
 
-#include <strings.h>
-
 #include <chrono>
-#include <random>
 #include <sstream>
 
 #include "TestSupport.h"
+#include "ZipShapes.h"
 
 namespace dosarc {
 namespace {
@@ -108,41 +108,6 @@ TEST_F(ZipEndToEnd, EncryptedArchiveIsLeftUntouched) {
   expectFailureLeftNothing(extract, scratch.work());
 }
 
-// Makes Python zipfile archives of the named files: "python3 MAKE.PY ARCHIVE METHOD NAME...",
-// METHOD stored or deflated; ARCHIVE "-" writes to standard output, as a stream with data
-// descriptors.
-constexpr std::string_view kPythonZip = R"(import sys, zipfile
-archive, method = sys.argv[1], sys.argv[2]
-out = sys.stdout.buffer if archive == "-" else archive
-with zipfile.ZipFile(out, "w", zipfile.ZIP_STORED if method == "stored" else zipfile.ZIP_DEFLATED) as z:
-    for name in sys.argv[3:]:
-        z.write(name)
-)";
-
-// Python zipfile's reading of an archive: per member its name and the SHA-256 of its bytes.
-constexpr std::string_view kPythonDigests = R"(import sys, zipfile, hashlib
-with zipfile.ZipFile(sys.argv[1]) as z:
-    for info in z.infolist():
-        print(info.filename, hashlib.sha256(z.read(info)).hexdigest())
-)";
-
-std::string randomBytes(std::size_t size, std::uint32_t seed) {
-  std::mt19937 random(seed);
-  std::string bytes(size, '\0');
-  for (char& byte : bytes) {
-    byte = static_cast<char>(random() & 0xFF);
-  }
-  return bytes;
-}
-
-std::string textLines(std::size_t size) {
-  std::string text;
-  for (int line = 0; text.size() < size; ++line) {
-    text += "Line " + std::to_string(line) + " of a long text file, packed well by deflate.\r\n";
-  }
-  return text;
-}
-
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -161,57 +126,28 @@ std::vector<std::string> otherMembers(const std::string& digests) {
   return lines;
 }
 
-struct ZipShape {
-  std::string what;
-  std::string command;  // run by sh in the source folder; $Z is the archive
-};
-
 // Every shape of ZIP archive that uploaders' packers make takes an add: the result tests whole
 // with unzip and 7-Zip, every other member reads back byte for byte as before, the new
-// FILE_ID.DIZ holds its text, and the archive keeps its date to the nanosecond.
+// FILE_ID.DIZ holds its text, and the archive keeps its permissions and its date to the
+// nanosecond.
 TEST_F(ZipEndToEnd, AddsToEveryShapeUploadersMake) {
-  fs::create_directories(source / "DIR" / "SUB");
-  writeFile(source / "A.TXT", "alpha\r\n");
-  writeFile(source / "R.BIN", randomBytes(3000, 1));
-  writeFile(source / "BIG.TXT", textLines(4 << 20));
-  writeFile(source / "HUGE.BIN", randomBytes(5 << 20, 2));
-  writeFile(source / "EMPTY.TXT", "");
-  writeFile(source / "file_id.diz", "old description\r\n");
-  writeFile(source / "DIR" / "SUB" / "C.TXT", "gamma\r\n");
-  writeFile(source / "MAKE.PY", kPythonZip);
-  writeFile(scratch.root() / "DIGESTS.PY", kPythonDigests);
+  fs::create_directories(source);
+  writeZipSources(source);
+  const std::string digests(kPythonDigests);
   const fs::path added =
       writeDatedFile(scratch.root() / "new", "FILE_ID.DIZ", "new description\r\n", 1996, 6, 6);
   const std::string newDigest =
       runProgram({"sha256sum", added.string()}, scratch.root()).out.substr(0, 64);
 
-  const std::vector<ZipShape> shapes = {
-      {"stored (zip -0)", "zip -q -0 $Z A.TXT R.BIN"},
-      {"incompressible member stored by zip", "zip -q $Z R.BIN A.TXT"},
-      {"deflated", "zip -q -9 $Z BIG.TXT A.TXT"},
-      {"Python ZIP_STORED", "python3 MAKE.PY $Z stored A.TXT R.BIN"},
-      {"Python ZIP_DEFLATED", "python3 MAKE.PY $Z deflated A.TXT BIG.TXT"},
-      {"Python streamed with data descriptors", "python3 MAKE.PY - deflated A.TXT R.BIN | cat > $Z"},
-      {"member read from a pipe", "cat BIG.TXT | zip -q $Z - && zip -q $Z A.TXT"},
-      {"streamed with data descriptors", "zip -q - A.TXT R.BIN BIG.TXT | cat > $Z"},
-      {"zip64", "zip -q -fz $Z A.TXT R.BIN"},
-      {"archive comment", "zip -q $Z A.TXT && echo 'Uploaded by a caller' | zip -q -z $Z"},
-      {"folder entries", "zip -q -r $Z A.TXT DIR"},
-      {"empty member", "zip -q $Z EMPTY.TXT A.TXT"},
-      {"member of several MB", "zip -q $Z HUGE.BIN BIG.TXT"},
-      {"FILE_ID.DIZ there in another letter case", "zip -q $Z A.TXT file_id.diz R.BIN"},
-  };
-  for (const ZipShape& shape : shapes) {
+  for (const ZipShape& shape : zipShapes()) {
     SCOPED_TRACE(shape.what);
-    const fs::path archive = scratch.root() / "UP.ZIP";
-    fs::remove(archive);
-    const std::string make = "Z=" + archive.string() + "; " + shape.command;
-    ASSERT_EQ(runProgram({"sh", "-c", make}, source).exitStatus, 0);
+    const fs::path archive = scratch.root() / (shape.stem + ".ZIP");
+    ASSERT_EQ(runProgram({"sh", "-c", zipCommand(shape, archive)}, source).exitStatus, 0);
     ::chmod(archive.c_str(), 0640);
     setLocalTime(archive, 1994, 3, 14, 15, 9, 26);
     const auto date = fs::last_write_time(archive) + std::chrono::nanoseconds(535897932);
     fs::last_write_time(archive, date);
-    const ProgramRun before = runProgram({"python3", "DIGESTS.PY", archive.string()}, scratch.root());
+    const ProgramRun before = runProgram({"python3", "-c", digests, archive.string()}, source);
     ASSERT_EQ(before.exitStatus, 0) << before.err;
 
     const ProgramRun run =
@@ -220,7 +156,7 @@ TEST_F(ZipEndToEnd, AddsToEveryShapeUploadersMake) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(runProgram({"unzip", "-tq", archive.string()}, scratch.root()).exitStatus, 0);
     EXPECT_EQ(runProgram({"7zz", "t", archive.string()}, scratch.root()).exitStatus, 0);
-    const ProgramRun after = runProgram({"python3", "DIGESTS.PY", archive.string()}, scratch.root());
+    const ProgramRun after = runProgram({"python3", "-c", digests, archive.string()}, source);
     ASSERT_EQ(after.exitStatus, 0) << after.err;
     std::vector<std::string> expected = otherMembers(before.out);
     expected.push_back("FILE_ID.DIZ " + newDigest);
