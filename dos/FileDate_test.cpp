@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "platform/testing/TempDrive.h"
 
 namespace quillet::dos {

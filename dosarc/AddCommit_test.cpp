@@ -21,13 +21,16 @@ using namespace test;
 struct KindSample {
   std::string archiver;  // as in the add command line
   std::string extractor;
-  std::string sample;    // below the sample folder; empty: a ZIP archive made by zip
+  std::string sample;  // below the sample folder; empty: a ZIP archive made by zip
 };
 
 const std::vector<KindSample> kKinds = {
-    {"ARC", "ARC", "unarc-rs/arc/store.arc"},  {"PAK", "PAK", "unarc-rs/pak/license.pak"},
-    {"ARJ", "ARJ", "unarc-rs/arj/stored.arj"}, {"LHA", "LHA", "lhasa/lha213/lh5.lzh"},
-    {"SQZ", "SQZ", "unarc-rs/sqz/store.sqz"},  {"ZOO", "ZOO", "unarc-rs/zoo/default.zoo"},
+    {"ARC", "ARC", "unarc-rs/arc/store.arc"},
+    {"PAK", "PAK", "unarc-rs/pak/license.pak"},
+    {"ARJ", "ARJ", "unarc-rs/arj/stored.arj"},
+    {"LHA", "LHA", "lhasa/lha213/lh5.lzh"},
+    {"SQZ", "SQZ", "unarc-rs/sqz/store.sqz"},
+    {"ZOO", "ZOO", "unarc-rs/zoo/default.zoo"},
     {"PKZIP", "PKUNZIP", ""},
 };
 
@@ -56,8 +59,8 @@ bool isCopyOfAnAdd(const std::string& entry) {
 TEST(AddCommit, EveryKindKeepsTheArchivesDateAndPermissions) {
   DOSARC_REQUIRE_FIXTURES();
   const Scratch scratch;
-  const fs::path added = writeDatedFile(scratch.root() / "new", "FILE_ID.DIZ",
-                                        "A description\r\n", 1996, 6, 6);
+  const fs::path added =
+      writeDatedFile(scratch.root() / "new", "FILE_ID.DIZ", "A description\r\n", 1996, 6, 6);
   writeFile(scratch.root() / "new" / "README", "read me\r\n");
   const std::vector<ExactDate> dates = {
       {"before 1980", 1975, 5, 5, 10, 0, 1, 500000000},
@@ -79,15 +82,15 @@ TEST(AddCommit, EveryKindKeepsTheArchivesDateAndPermissions) {
       fs::permissions(archive, fs::perms(0604));
       const fs::file_time_type time = setExactDate(archive, date);
 
-      const ProgramRun add = runDosarc(
-          {kind.archiver, verb(kind.archiver, 'A'), archive.string(), added.string()},
-          scratch.work());
+      const ProgramRun add =
+          runDosarc({kind.archiver, verb(kind.archiver, 'A'), archive.string(), added.string()},
+                    scratch.work());
       ASSERT_EQ(add.exitStatus, 0) << add.err;
       EXPECT_EQ(fs::last_write_time(archive), time);
       EXPECT_EQ(fs::status(archive).permissions(), fs::perms(0604));
-      const ProgramRun extract = runDosarc(
-          {kind.extractor, verb(kind.extractor, 'E'), archive.string(), "FILE_ID.DIZ"},
-          scratch.work());
+      const ProgramRun extract =
+          runDosarc({kind.extractor, verb(kind.extractor, 'E'), archive.string(), "FILE_ID.DIZ"},
+                    scratch.work());
       ASSERT_EQ(extract.exitStatus, 0) << extract.err;
       EXPECT_EQ(readFile(scratch.work() / "FILE_ID.DIZ"), "A description\r\n");
       fs::remove(scratch.work() / "FILE_ID.DIZ");

@@ -11,8 +11,8 @@ namespace {
 
 // The members an add keeps: all but the root members of the added name.
 std::vector<ListedMember> membersKept(std::vector<ListedMember> members, std::string_view name) {
-  std::erase_if(members,
-                [name](const ListedMember& member) { return isRootMemberNamed(member.name, name); });
+  std::erase_if(
+      members, [name](const ListedMember& member) { return isRootMemberNamed(member.name, name); });
   return members;
 }
 

@@ -318,7 +318,8 @@ class CopyingSource {
   }
 
   zip_int64_t read(void* data, zip_uint64_t length) {
-    const std::uint64_t wanted = std::min<std::uint64_t>(length, inSize_ - std::min(readAt_, inSize_));
+    const std::uint64_t wanted =
+        std::min<std::uint64_t>(length, inSize_ - std::min(readAt_, inSize_));
     for (;;) {
       const ssize_t got = ::pread(in_, data, wanted, static_cast<off_t>(readAt_));
       if (got >= 0) {

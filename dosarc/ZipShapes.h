@@ -34,7 +34,8 @@ inline const std::vector<ZipShape>& zipShapes() {
       {"member read from a pipe", "PIPED", "cat BIG.TXT | zip -q $Z - && zip -q $Z A.TXT"},
       {"streamed with data descriptors", "STREAMED", "zip -q - A.TXT R.BIN BIG.TXT | cat > $Z"},
       {"zip64", "ZIP64", "zip -q -fz $Z A.TXT R.BIN"},
-      {"archive comment", "COMMENT", "zip -q $Z A.TXT && echo 'Uploaded by a caller' | zip -q -z $Z"},
+      {"archive comment", "COMMENT",
+       "zip -q $Z A.TXT && echo 'Uploaded by a caller' | zip -q -z $Z"},
       {"folder entries", "FOLDERS", "zip -q -r $Z A.TXT DIR"},
       {"empty member", "EMPTY", "zip -q $Z EMPTY.TXT A.TXT"},
       {"member of several MB", "LARGE", "zip -q $Z HUGE.BIN BIG.TXT"},
@@ -70,8 +71,8 @@ with zipfile.ZipFile(sys.argv[1]) as z:
 // Writes the files the shapes pack, and MAKE.PY, into the existing `folder`.
 inline void writeZipSources(const std::filesystem::path& folder) {
   const auto write = [&folder](const std::filesystem::path& name, std::string_view bytes) {
-    std::ofstream(folder / name, std::ios::binary).write(bytes.data(),
-                                                         static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(folder / name, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   };
   const auto randomBytes = [](std::size_t size, std::uint32_t seed) {
     std::mt19937 random(seed);

@@ -415,7 +415,8 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, RunModes,
                                             ::testing::ValuesIn(modeIndexes())),
                          caseName);
 
-// --- every ZIP shape uploaders make, in the default mode and under /RF ----------------------------
+// --- every ZIP shape uploaders make, in the default mode and under /RF
+// ----------------------------
 
 using dosarc::test::ZipShape;
 
@@ -435,8 +436,9 @@ std::vector<ZipUpload> zipUploads() {
   std::vector<ZipUpload> uploads;
   int second = 0;
   for (const ZipShape& shape : dosarc::test::zipShapes()) {
-    uploads.push_back({shape, true, "1995-07-16 14:38:" + std::string(second < 10 ? "0" : "") +
-                                        std::to_string(second)});
+    uploads.push_back(
+        {shape, true,
+         "1995-07-16 14:38:" + std::string(second < 10 ? "0" : "") + std::to_string(second)});
     second += 2;
     if (shape.stem == "STORED") {
       uploads.back().time = "1975-05-05 10:00:01";
@@ -455,8 +457,8 @@ std::vector<ZipUpload> zipUploads() {
 // Python zipfile's digest lines of an archive's members, those of root FILE_ID.DIZ members left
 // out.
 std::vector<std::string> otherMemberDigests(const std::string& hostPath) {
-  const ProgramOutcome digests = runTool(
-      {"python3", "-c", std::string(dosarc::test::kPythonDigests), hostPath}, "/");
+  const ProgramOutcome digests =
+      runTool({"python3", "-c", std::string(dosarc::test::kPythonDigests), hostPath}, "/");
   EXPECT_EQ(digests.status, 0) << digests.err;
   std::vector<std::string> lines;
   std::istringstream in(digests.out);
@@ -498,9 +500,9 @@ class ZipShapes : public ::testing::TestWithParam<bool> {
       setFileTime(host, upload.time);
       before_.push_back(bbs_.read("UPLOAD/" + upload.name()));
       if (upload.hasEntry) {
-        dir_.addEntry(upload.name(), entryLines(upload.name(), 12345, "01-02-93",
-                                                {"DIR description of " + upload.name(),
-                                                 "Uploaded by: A Caller"}));
+        dir_.addEntry(upload.name(),
+                      entryLines(upload.name(), 12345, "01-02-93",
+                                 {"DIR description of " + upload.name(), "Uploaded by: A Caller"}));
       }
     }
     bbs_.put("PCB/DIR1", dir_.text());
@@ -572,9 +574,9 @@ class ZipShapes : public ::testing::TestWithParam<bool> {
 
 TEST_P(ZipShapes, EveryShapeTakesTheAddAndSaysSo) {
   layOut();
-  const ProgramOutcome outcome = bbs_.quillet(
-      replacing() ? std::vector<std::string>{"C:\\UPLOAD\\*.*", "C:\\PCB\\DIR1", "/RF"}
-                  : std::vector<std::string>{"C:\\UPLOAD\\*.*", "C:\\PCB\\DIR1"});
+  const ProgramOutcome outcome =
+      bbs_.quillet(replacing() ? std::vector<std::string>{"C:\\UPLOAD\\*.*", "C:\\PCB\\DIR1", "/RF"}
+                               : std::vector<std::string>{"C:\\UPLOAD\\*.*", "C:\\PCB\\DIR1"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "");
   const std::string banner = startBanner(outcome.out);
@@ -583,8 +585,8 @@ TEST_P(ZipShapes, EveryShapeTakesTheAddAndSaysSo) {
   EXPECT_EQ(withStampsMasked(bbs_.read("BBS/QUILLET.LOG")), expectedLog());
   EXPECT_EQ(bbs_.read("PCB/DIR1"), expectedDir());
   expectArchives();
-  std::vector<std::string> tree = {"BBS/", "BBS/QUILLET.EXE", "BBS/QUILLET.LOG", "PCB/",
-                                   "PCB/DIR1", "UPLOAD/"};
+  std::vector<std::string> tree = {"BBS/", "BBS/QUILLET.EXE", "BBS/QUILLET.LOG",
+                                   "PCB/", "PCB/DIR1",        "UPLOAD/"};
   for (const ZipUpload& upload : uploads_) {
     tree.push_back("UPLOAD/" + upload.name());
   }

@@ -239,9 +239,9 @@ struct stat fileStatus(const std::string& host, std::string_view path) {
 void setModificationTime(const std::string& host, std::string_view path,
                          const struct timespec& time) {
   if (kindOf(host) != Kind::kFile) {
-    raise(kindOf(host) == Kind::kMissing ? dos_error::kFileNotFound
-                                         : dos_error::kPathFileAccessError,
-          std::string(path));
+    raise(
+        kindOf(host) == Kind::kMissing ? dos_error::kFileNotFound : dos_error::kPathFileAccessError,
+        std::string(path));
   }
   const struct timespec times[2] = {time, time};
   if (::utimensat(AT_FDCWD, host.c_str(), times, 0) != 0) {
@@ -528,8 +528,9 @@ HostTime HostFileSystem::fileTime(std::string_view path) {
 }
 
 void HostFileSystem::setFileTime(std::string_view path, const HostTime& time) {
-  setModificationTime(resolveForUse(path).host, path,
-                      {static_cast<std::time_t>(time.seconds), static_cast<long>(time.nanoseconds)});
+  setModificationTime(
+      resolveForUse(path).host, path,
+      {static_cast<std::time_t>(time.seconds), static_cast<long>(time.nanoseconds)});
 }
 
 std::string HostFileSystem::hostPath(std::string_view path) {

@@ -22,13 +22,13 @@ namespace quillet::testing {
 class FakeArchiver {
  public:
   enum class Add {
-    kTakesFile,         // appends the file to the archive, status 0
-    kLeavesArchive,     // status 0, archive untouched
-    kFailsUntouched,    // status 1, archive untouched
-    kFailsAfterWrite,   // appends the file, then status 2: it dies after putting the new archive
-                        // in place
-    kFailsHalfWay,      // writes part of the file, status 2: the archive holds no FILE_ID.DIZ
-    kFailsAndDamages,   // appends the file but leaves the archive unlistable, status 2
+    kTakesFile,        // appends the file to the archive, status 0
+    kLeavesArchive,    // status 0, archive untouched
+    kFailsUntouched,   // status 1, archive untouched
+    kFailsAfterWrite,  // appends the file, then status 2: it dies after putting the new archive
+                       // in place
+    kFailsHalfWay,     // writes part of the file, status 2: the archive holds no FILE_ID.DIZ
+    kFailsAndDamages,  // appends the file but leaves the archive unlistable, status 2
   };
 
   std::vector<std::string> memberDates = {"12-31-92", "07-23-93", "01-02-92"};
