@@ -26,10 +26,9 @@ void takeDirDescription(RunContext& run, const std::string& fileIdDiz) {
   run.fs().rename(dirDescription, fileIdDiz);
 }
 
-// An archive that already holds this very FILE_ID.DIZ, date included (a second /RF run), comes
-// back from the add byte for byte as it was, like one whose archiver failed quietly: only the
-// member itself tells the two apart. The work directory's FILE_ID.DIZ is replaced by it.
-bool alreadyHolds(RunContext& run, const std::string& archiveName, const ArchiveType& type,
+// Whether the archive holds the work directory's FILE_ID.DIZ, text for text. The archive is asked
+// for its member, which takes the work file's place.
+bool holdsThisDiz(RunContext& run, const std::string& archiveName, const ArchiveType& type,
                   const std::string& fileIdDiz) {
   run.currentFile = fileIdDiz;
   const FileFingerprint added = fingerprintOf(run.fs(), fileIdDiz);
@@ -41,8 +40,15 @@ bool alreadyHolds(RunContext& run, const std::string& archiveName, const Archive
   return fingerprintOf(run.fs(), fileIdDiz) == added;
 }
 
-// Runs the add command and judges it by its exit status and by whether the archive changed: an
-// archiver that fails quietly leaves the archive as it was.
+// Runs the add command and judges it by what the archive holds afterwards, the archiver's exit
+// status being one witness:
+// - an archive left byte for byte as it was took the file only when the archiver succeeded and it
+//   already held this very FILE_ID.DIZ (a second /RF run); an archiver that fails quietly leaves
+//   it so too;
+// - a changed archive took it when the archiver succeeded;
+// - a changed archive whose archiver failed (one that dies after putting the new archive in
+//   place, say) took it when it holds this FILE_ID.DIZ and still lists; otherwise the add left it
+//   damaged, and failed.
 bool addToArchive(RunContext& run, const std::string& archiveName, const ArchiveType& type,
                   const std::string& fileIdDiz) {
   const std::string archivePath = run.options.archiveDir + archiveName;
@@ -52,10 +58,13 @@ bool addToArchive(RunContext& run, const std::string& archiveName, const Archive
       run.platform.shell.run(type.addCommand + archivePath + " " + fileIdDiz + " > NUL");
   run.currentFile = archivePath;
   const FileFingerprint after = fingerprintOf(run.fs(), archivePath);
-  if (status != 0) {
-    return false;
+  if (after == before) {
+    return status == 0 && holdsThisDiz(run, archiveName, type, fileIdDiz);
   }
-  return after != before || alreadyHolds(run, archiveName, type, fileIdDiz);
+  if (status == 0) {
+    return true;
+  }
+  return holdsThisDiz(run, archiveName, type, fileIdDiz) && archiveLists(run, archivePath, type);
 }
 
 }  // namespace
@@ -72,18 +81,17 @@ bool addFileIdDiz(RunContext& run, const std::string& archiveName, const Archive
   if (descriptionKind == description::kNone || replacing) {
     takeDirDescription(run, fileIdDiz);
   }
-  std::string archiveDate;
-  std::string archiveTime;
+  dos::KeptFileDate archiveDate;
   int dateError = 0;
-  dos::GETFILDT(run.fs(), archivePath, archiveDate, archiveTime, dateError);
+  dos::keepFileDate(run.fs(), archivePath, archiveDate, dateError);
   // Listed before the add, so that the new FILE_ID.DIZ does not count as the newest file.
   const ArchiveStats stats = ARCINFO(run, archivePath, type);
   int ignored = 0;
-  dos::SETFILDT(run.fs(), fileIdDiz, stats.newestDate, archiveTime, ignored);
+  dos::SETFILDT(run.fs(), fileIdDiz, stats.newestDate, archiveDate.time, ignored);
 
   const bool added = addToArchive(run, archiveName, type, fileIdDiz);
   if (dateError == 0) {
-    dos::SETFILDT(run.fs(), archivePath, archiveDate, archiveTime, ignored);
+    dos::restoreFileDate(run.fs(), archivePath, archiveDate, ignored);
   }
   removeIfPresent(run, fileIdDiz);
   run.screen().writeLine(added ? "Done." : "failed.");

@@ -14,10 +14,11 @@ struct RunContext;
 // does not ask to replace it. It is dated with the newest file date in the archive's listing and
 // the archive's time of day; the archive keeps its own date and time.
 //
-// Returns whether the archive took the file: false when the archiver reports a failure or leaves
-// the archive's bytes as they were, unless the archive already held this very FILE_ID.DIZ. No
-// work-directory FILE_ID.DIZ is left either way. File failures raise DosError with
-// run.currentFile naming the file.
+// Returns whether the archive took the file, judged by what the archive holds afterwards: an
+// archive left as it was took it only when the archiver succeeded and it already held this very
+// FILE_ID.DIZ; a changed archive whose archiver reported a failure took it only when it holds
+// this FILE_ID.DIZ and still lists. No work-directory FILE_ID.DIZ is left either way. File
+// failures raise DosError with run.currentFile naming the file.
 bool addFileIdDiz(RunContext& run, const std::string& archiveName, const ArchiveType& type,
                   int descriptionKind);
 

@@ -69,17 +69,76 @@ TEST(AddDiz, WhichFileIsAdded) {
   }
 }
 
-TEST(AddDiz, AFailedAddIsReportedAndTheArchiveKeepsItsStamp) {
+// The verdict is what the archive holds afterwards. An archiver that changes the archive and then
+// fails (dies after putting the new archive in place) made the add when the archive holds the
+// FILE_ID.DIZ and still lists; the archive is asked for both.
+TEST(AddDiz, TheVerdictIsWhatTheArchiveHoldsAfterwards) {
   using Add = FakeArchiver::Add;
-  for (const Add outcome : {Add::kLeavesArchive, Add::kFailsUntouched, Add::kFailsAfterWrite}) {
+  struct Case {
+    const char* what;
+    Add outcome;
+    bool added;
+    std::vector<std::string> checks;  // command lines run after the add
+  };
+  const std::string extract = "PKUNZIP -E C:\\UPLOAD\\TEST.ZIP FILE_ID.DIZ > NUL";
+  const std::string list = "PKUNZIP -V C:\\UPLOAD\\TEST.ZIP > C:\\QUILLET\\ARCINFO.LST";
+  const Case cases[] = {
+      {"added", Add::kTakesFile, true, {}},
+      {"added, then the archiver failed", Add::kFailsAfterWrite, true, {extract, list}},
+      {"failed half-way", Add::kFailsHalfWay, false, {extract}},
+      {"failed and left the archive unlistable", Add::kFailsAndDamages, false, {extract, list}},
+      {"failed without a change", Add::kFailsUntouched, false, {}},
+      {"nothing done, no failure", Add::kLeavesArchive, false, {extract}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     UploadRun u;
-    u.archiver.add = outcome;
+    u.archiver.add = c.outcome;
     u.putWork("TMP_ID.DIZ", "DIR text");
-    EXPECT_FALSE(addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), description::kNone))
-        << static_cast<int>(outcome);
+    EXPECT_EQ(addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), description::kNone), c.added);
+    std::vector<std::string> expected = {
+        list, "PKZIP -A C:\\UPLOAD\\TEST.ZIP C:\\QUILLET\\FILE_ID.DIZ > NUL"};
+    expected.insert(expected.end(), c.checks.begin(), c.checks.end());
+    EXPECT_EQ(u.shell.lines, expected);
     EXPECT_EQ(u.stampOf(UploadRun::kArchivePath), "03-04-93 10:20:30");
     EXPECT_FALSE(u.hasWork("FILE_ID.DIZ"));
-    EXPECT_EQ(u.t.screen.transcript(), "Adding FILE_ID.DIZ to archive...  failed.\n\n");
+    EXPECT_EQ(u.t.screen.transcript(), std::string("Adding FILE_ID.DIZ to archive...  ") +
+                                           (c.added ? "Done." : "failed.") + "\n\n");
+  }
+}
+
+// DOS stamps only the years 1980 to 2107, and SETFILDT reads two-digit years as 1980 to 2079: an
+// archive dated outside them gets its exact time back, one inside them its date and time as
+// SETFILDT stamps them, in two-second steps.
+TEST(AddDiz, TheArchiveGetsItsOwnDateBack) {
+  struct Case {
+    const char* what;
+    LocalTime date;
+    std::int64_t nanoseconds;
+    std::string shown;  // as GETFILDT reads it after the add
+    bool exact;
+  };
+  const Case cases[] = {
+      {"before 1980", {1975, 5, 5, 10, 0, 1}, 500000000, "05-05-75 10:00:00", true},
+      {"after 2107", {2110, 3, 3, 23, 59, 59}, 250000000, "03-03-10 23:59:58", true},
+      {"after 2079", {2095, 1, 2, 3, 4, 5}, 0, "01-02-95 03:04:04", true},
+      {"odd second", {1993, 3, 4, 10, 20, 31}, 700000000, "03-04-93 10:20:30", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UploadRun u;
+    const HostTime date = testing::hostTimeOf(c.date, c.nanoseconds);
+    u.fs().setFileTime(UploadRun::kArchivePath, date);
+    u.putWork("TMP_ID.DIZ", "DIR text");
+    EXPECT_TRUE(addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), description::kNone));
+    EXPECT_EQ(u.stampOf(UploadRun::kArchivePath), c.shown);
+    const HostTime after = u.fs().fileTime(UploadRun::kArchivePath);
+    if (c.exact) {
+      EXPECT_EQ(after, date);
+    } else {
+      EXPECT_EQ(after.seconds, date.seconds - 1);
+      EXPECT_EQ(after.nanoseconds, 0);
+    }
   }
 }
 

@@ -40,18 +40,31 @@ class ListingFile : public ListingLines {
   std::unique_ptr<dos::TextReader> reader_;
 };
 
+// Lists the archive into ARCINFO.LST and reads the facts back; `status` is the archiver's.
+ListingFacts listingFacts(RunContext& run, const std::string& archivePath, const ArchiveType& type,
+                          int& status) {
+  const std::string listingPath = run.workDirectory + "ARCINFO.LST";
+  status = run.platform.shell.run(type.listCommand + archivePath + " > " + listingPath);
+  ListingFile listing(run, listingPath);
+  return parseListing(type.kind, listing);
+}
+
 }  // namespace
 
 ArchiveStats ARCINFO(RunContext& run, const std::string& archivePath, const ArchiveType& type) {
-  const std::string listingPath = run.workDirectory + "ARCINFO.LST";
-  run.platform.shell.run(type.listCommand + archivePath + " > " + listingPath);
-  ListingFile listing(run, listingPath);
-  const ListingFacts facts = parseListing(type.kind, listing);
+  int ignored = 0;
+  const ListingFacts facts = listingFacts(run, archivePath, type, ignored);
   if (!facts.countFound) {
     run.screen().bell();
     run.screen().writeLine("ERROR");
   }
   return {std::to_string(facts.count), facts.oldestDate, facts.newestDate};
+}
+
+bool archiveLists(RunContext& run, const std::string& archivePath, const ArchiveType& type) {
+  int status = 0;
+  const ListingFacts facts = listingFacts(run, archivePath, type, status);
+  return status == 0 && facts.countFound;
 }
 
 }  // namespace quillet

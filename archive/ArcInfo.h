@@ -19,4 +19,8 @@ struct ArchiveStats {
 // and dates back from the listing columns of its kind.
 ArchiveStats ARCINFO(RunContext& run, const std::string& archivePath, const ArchiveType& type);
 
+// Whether the archiver lists the archive (into ARCINFO.LST) without failing, with the count line
+// its kind's listing ends in. Writes nothing to the screen.
+bool archiveLists(RunContext& run, const std::string& archivePath, const ArchiveType& type);
+
 }  // namespace quillet

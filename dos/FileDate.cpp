@@ -33,6 +33,22 @@ std::string_view lastTwo(const std::string& text) {
   return text.size() < 2 ? std::string_view(text) : std::string_view(text).substr(text.size() - 2);
 }
 
+constexpr int kFirstDosYear = 1980;
+constexpr int kLastDosYear = 2107;
+// SETFILDT reads two-digit years as 1980 to 2079.
+constexpr int kLastYearOfTwoDigits = 2079;
+
+// The year's last two digits in place of those of the date text.
+std::string withYear(const std::string& date, int year) {
+  return date.substr(0, 6) + twoDigits(((year % 100) + 100) % 100);
+}
+
+// Whether the packed date's year may stand for a year DOS cannot stamp, pinned to an end.
+bool mayBePinned(std::uint16_t packedDate) {
+  const int year = packedDate / 512 + kFirstDosYear;
+  return year == kFirstDosYear || year == kLastDosYear;
+}
+
 }  // namespace
 
 std::string dateText(std::uint16_t packedDate) {
@@ -66,7 +82,11 @@ void GETFILDT(FileSystem& fs, std::string_view name, std::string& date, std::str
   errorCode = 0;
   try {
     const DosStamp stamp = fs.fileStamp(name);
-    date = dateText(stamp.date);
+    std::string text = dateText(stamp.date);
+    if (mayBePinned(stamp.date)) {
+      text = withYear(text, fs.fileTime(name).localYear);
+    }
+    date = text;
     time = timeText(stamp.time);
   } catch (const DosError& error) {
     errorCode = openErrorCode(error);
@@ -78,6 +98,33 @@ void SETFILDT(FileSystem& fs, std::string_view name, const std::string& date,
   errorCode = 0;
   try {
     fs.setFileStamp(name, packStamp(date, time));
+  } catch (const DosError& error) {
+    errorCode = openErrorCode(error);
+  }
+}
+
+void keepFileDate(FileSystem& fs, std::string_view name, KeptFileDate& kept, int& errorCode) {
+  GETFILDT(fs, name, kept.date, kept.time, errorCode);
+  if (errorCode != 0) {
+    return;
+  }
+  try {
+    kept.exact = fs.fileTime(name);
+  } catch (const DosError& error) {
+    errorCode = openErrorCode(error);
+  }
+}
+
+void restoreFileDate(FileSystem& fs, std::string_view name, const KeptFileDate& kept,
+                     int& errorCode) {
+  const int year = kept.exact.localYear;
+  if (year >= kFirstDosYear && year <= kLastYearOfTwoDigits) {
+    SETFILDT(fs, name, kept.date, kept.time, errorCode);
+    return;
+  }
+  errorCode = 0;
+  try {
+    fs.setFileTime(name, kept.exact);
   } catch (const DosError& error) {
     errorCode = openErrorCode(error);
   }

@@ -44,6 +44,30 @@ TEST(FileDate, StampsRoundTripOnDisk) {
   }
 }
 
+// A host file can be dated where DOS cannot stamp: its real month, day and two-digit year show.
+TEST(FileDate, DatesOutsideDosShowTheirOwnYear) {
+  testing::TempDrive drive;
+  drive.put("A.ZIP", "x");
+  auto& fs = drive.fs();
+  struct Case {
+    LocalTime date;
+    const char* shown;
+  };
+  for (const Case c : {Case{{1975, 5, 5, 10, 0, 1}, "05-05-75 10:00:00"},
+                       Case{{1979, 12, 31, 23, 59, 59}, "12-31-79 23:59:58"},
+                       Case{{1980, 1, 1, 0, 0, 0}, "01-01-80 00:00:00"},
+                       Case{{2107, 12, 31, 23, 59, 58}, "12-31-07 23:59:58"},
+                       Case{{2110, 3, 3, 12, 0, 0}, "03-03-10 12:00:00"}}) {
+    fs.setFileTime("C:\\A.ZIP", testing::hostTimeOf(c.date));
+    std::string date;
+    std::string time;
+    int error = -1;
+    GETFILDT(fs, "C:\\A.ZIP", date, time, error);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(date + " " + time, c.shown);
+  }
+}
+
 TEST(FileDate, MissingFilesGiveDosErrorCodes) {
   testing::TempDrive drive;
   auto& fs = drive.fs();

@@ -5,12 +5,12 @@
 
 #include "ArcHeaders.h"
 #include "ArcStoredMember.h"
-#include "AtomicReplace.h"
 #include "DosarcError.h"
 #include "FileAccess.h"
 #include "MemberChecks.h"
 #include "MemberName.h"
 #include "PakTrailer.h"
+#include "ReplacementFile.h"
 #include "UnarMember.h"
 #include "dosarc/decode/Bytes.h"
 #include "dosarc/decode/Checksums.h"
@@ -120,12 +120,16 @@ std::string keptTail(std::string_view bytes, const ArcHeaders& headers,
 
 }  // namespace
 
-std::string ArcArchive::list(const std::filesystem::path& archive) const {
+std::vector<ListedMember> ArcArchive::members(const std::filesystem::path& archive) const {
   const ArcHeaders headers = parseArcHeaders(readArchiveBytes(archive));
   std::vector<ListedMember> members;
   for (const ArcEntry& entry : headers.entries) {
     members.push_back(listedMember(entry));
   }
+  return members;
+}
+
+std::string ArcArchive::listing(std::span<const ListedMember> members) const {
   return listingFormat_(members);
 }
 
@@ -143,14 +147,13 @@ std::optional<ExtractedMember> ArcArchive::extract(const std::filesystem::path& 
   return ExtractedMember{std::move(data), unixFromStamp(stampOf(*entry))};
 }
 
-void ArcArchive::add(const std::filesystem::path& archive, const AddedFile& file) const {
+void ArcArchive::writeAdded(const std::filesystem::path& archive, const AddedFile& file,
+                            ReplacementFile& copy) const {
   const std::string bytes = readArchiveBytes(archive);
   const ArcHeaders headers = parseArcHeaders(bytes);
   const std::vector<std::size_t> removed = memberNumbersNamed(headers, file.name);
-  const std::string result = keptMembers(bytes, headers, file.name) + arcStoredMember(file) +
-                             std::string(kEndOfArchive) + keptTail(bytes, headers, removed);
-  parseArcHeaders(result);
-  replaceFileAtomically(archive, result);
+  copy.append(keptMembers(bytes, headers, file.name) + arcStoredMember(file) +
+              std::string(kEndOfArchive) + keptTail(bytes, headers, removed));
 }
 
 }  // namespace dosarc

@@ -17,12 +17,15 @@ class ArcArchive final : public ArchiveKind {
  public:
   explicit ArcArchive(ListingFormat listingFormat) : listingFormat_(listingFormat) {}
 
-  std::string list(const std::filesystem::path& archive) const override;
+  std::vector<ListedMember> members(const std::filesystem::path& archive) const override;
   std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
                                          std::string_view name) const override;
-  void add(const std::filesystem::path& archive, const AddedFile& file) const override;
 
  private:
+  std::string listing(std::span<const ListedMember> members) const override;
+  void writeAdded(const std::filesystem::path& archive, const AddedFile& file,
+                  ReplacementFile& copy) const override;
+
   ListingFormat listingFormat_;
 };
 

@@ -10,8 +10,12 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "ListingLine.h"
 
 namespace dosarc {
 
@@ -31,13 +35,19 @@ struct AddedFile {
   std::time_t mtime = 0;
 };
 
+class ReplacementFile;
+
 class ArchiveKind {
  public:
   virtual ~ArchiveKind() = default;
 
   // The listing in the manner of the kind's DOS archiver: a count line and one line per member
   // with its date, every line ending in CR LF. Throws DosarcError when the archive is unreadable.
-  virtual std::string list(const std::filesystem::path& archive) const = 0;
+  std::string list(const std::filesystem::path& archive) const;
+
+  // The members, in the order the listing shows them. Throws DosarcError when the archive is
+  // unreadable.
+  virtual std::vector<ListedMember> members(const std::filesystem::path& archive) const = 0;
 
   // The last member at the archive's root whose name equals `name` in any letter case, or
   // nullopt when there is none. Throws DosarcError when that member is not a regular file, is
@@ -47,10 +57,19 @@ class ArchiveKind {
                                                  std::string_view name) const = 0;
 
   // Puts `file` in as a root member, dropping every member of that name in any letter case.
-  // The archive is replaced whole on success; on any failure (an archive that cannot be parsed
-  // whole, or is encrypted or multi-volume) it stays byte for byte as it was and DosarcError is
-  // thrown.
-  virtual void add(const std::filesystem::path& archive, const AddedFile& file) const = 0;
+  // The archive is replaced whole, keeping its permissions and dates, once the new version has
+  // been read back: every other member as it was, the new one with its content. On any failure
+  // (an archive that cannot be parsed whole, is encrypted or multi-volume, or whose new version
+  // does not read back) it stays byte for byte as it was and DosarcError is thrown.
+  void add(const std::filesystem::path& archive, const AddedFile& file) const;
+
+ private:
+  virtual std::string listing(std::span<const ListedMember> members) const = 0;
+
+  // Writes the archive with `file` added into `copy`, which starts empty; the new member is the
+  // last one listed. Throws DosarcError to refuse.
+  virtual void writeAdded(const std::filesystem::path& archive, const AddedFile& file,
+                          ReplacementFile& copy) const = 0;
 };
 
 }  // namespace dosarc

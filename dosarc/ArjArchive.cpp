@@ -4,12 +4,12 @@
 
 #include "ArjHeaders.h"
 #include "ArjListing.h"
-#include "AtomicReplace.h"
 #include "DosarcError.h"
 #include "FileAccess.h"
 #include "MemberChecks.h"
 #include "MemberName.h"
 #include "PrivateTempDir.h"
+#include "ReplacementFile.h"
 #include "ToolRunner.h"
 #include "dosarc/decode/Checksums.h"
 
@@ -90,14 +90,6 @@ std::string withoutMembersNamed(std::string_view bytes, const ArjHeaders& header
   return kept;
 }
 
-std::size_t countRootMembersNamed(const ArjHeaders& headers, std::string_view name) {
-  std::size_t count = 0;
-  for (const ArjMember& member : headers.members) {
-    count += isRootMemberNamed(member.name, name) ? 1 : 0;
-  }
-  return count;
-}
-
 std::string runArjAdd(const std::string& archiveBytes, const AddedFile& file) {
   const PrivateTempDir temp;
   temp.subdirectory("in");
@@ -116,12 +108,16 @@ std::string runArjAdd(const std::string& archiveBytes, const AddedFile& file) {
 
 }  // namespace
 
-std::string ArjArchive::list(const std::filesystem::path& archive) const {
+std::vector<ListedMember> ArjArchive::members(const std::filesystem::path& archive) const {
   const ArjHeaders headers = parseArjHeaders(readArchiveBytes(archive));
   std::vector<ListedMember> members;
   for (const ArjMember& member : headers.members) {
     members.push_back(listedMember(member));
   }
+  return members;
+}
+
+std::string ArjArchive::listing(std::span<const ListedMember> members) const {
   return arjListing(members);
 }
 
@@ -139,20 +135,18 @@ std::optional<ExtractedMember> ArjArchive::extract(const std::filesystem::path& 
   return ExtractedMember{std::move(data), unixFromStamp(member->stamp())};
 }
 
-void ArjArchive::add(const std::filesystem::path& archive, const AddedFile& file) const {
+void ArjArchive::writeAdded(const std::filesystem::path& archive, const AddedFile& file,
+                            ReplacementFile& copy) const {
   const std::string bytes = readArchiveBytes(archive);
   const ArjHeaders headers = parseArjHeaders(bytes);
   if (headers.isEncrypted() || headers.isMultiVolume()) {
     throw DosarcError(archive.string() + " is encrypted or multi-volume; it is left unchanged");
   }
-  const std::string result = runArjAdd(withoutMembersNamed(bytes, headers, file.name), file);
-  const ArjHeaders added = parseArjHeaders(result);
-  if (countRootMembersNamed(added, file.name) != 1 ||
-      added.members.size() !=
-          headers.members.size() - countRootMembersNamed(headers, file.name) + 1) {
-    throw DosarcError("arj did not add " + file.name + " as expected");
+  if (headers.hasDualNames()) {
+    throw DosarcError(archive.string() +
+                      " keeps dual names, which arj cannot add to readably; it is left unchanged");
   }
-  replaceFileAtomically(archive, result);
+  copy.append(runArjAdd(withoutMembersNamed(bytes, headers, file.name), file));
 }
 
 }  // namespace dosarc

@@ -173,6 +173,21 @@ TEST(ArjSamples, AddRefusesEncryptedAndMultiVolumeArchives) {
   }
 }
 
+// arj keeps the names of a dual-name archive (arj a -hf1) where neither it nor we read a member
+// it adds: such an archive takes no add.
+TEST_F(ArjEndToEnd, DualNameArchiveIsLeftUntouched) {
+  writeDatedFile(source, "README", "keep me", 1990, 1, 1);
+  const fs::path archive = arjOf({"README"}, {"-hf1"});
+  const std::string before = readFile(archive);
+  const fs::path added = writeDatedFile(scratch.root(), "FILE_ID.DIZ", "x", 1996, 6, 6);
+
+  const ProgramRun run =
+      runDosarc({"ARJ", "A", "-e", archive.string(), added.string()}, scratch.work());
+  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_NE(run.err.find("dual names"), std::string::npos) << run.err;
+  EXPECT_EQ(readFile(archive), before);
+}
+
 // Ctrl-C reaches every process of the job. dosarc lets the archiver go but finishes its own
 // command first, so that no copy of the archive stays behind.
 TEST_F(ArjEndToEnd, AnInterruptLeavesNoTemporaryCopyBehind) {

@@ -20,6 +20,7 @@ constexpr std::uint8_t kTypeMainHeader = 2;
 constexpr std::uint8_t kFlagGarbled = 0x01;
 constexpr std::uint8_t kFlagVolume = 0x04;
 constexpr std::uint8_t kFlagExtFile = 0x08;
+constexpr std::uint8_t kFlagAltName = 0x80;
 
 // One header block: the basic header (checked by its CRC) and the end of its extended headers.
 struct HeaderBlock {
@@ -126,6 +127,10 @@ bool ArjHeaders::isMultiVolume() const {
     }
   }
   return false;
+}
+
+bool ArjHeaders::hasDualNames() const {
+  return (mainFlags & kFlagAltName) != 0;
 }
 
 ArjHeaders parseArjHeaders(std::string_view bytes) {

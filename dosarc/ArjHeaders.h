@@ -41,6 +41,9 @@ struct ArjHeaders {
 
   bool isEncrypted() const;
   bool isMultiVolume() const;
+  // The main header's ALTNAME flag: names kept twice, which arj 3.10 then adds without a name
+  // that it or anyone reads back.
+  bool hasDualNames() const;
 };
 
 // Walks the whole chain, checking every header's CRC and that every member's data lies inside

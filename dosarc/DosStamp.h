@@ -14,6 +14,7 @@ struct DosStamp {
   int hour = 0;
   int minute = 0;
   int second = 0;
+  friend bool operator==(const DosStamp&, const DosStamp&) = default;
 };
 
 // The packed date and time words of DOS directory entries and archive headers.

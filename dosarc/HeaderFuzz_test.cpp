@@ -1,6 +1,7 @@
-// Mutated sample archives through the header walks of every kind dosarc parses itself: nothing may
+// Mutated sample archives of every kind through listing, extracting and adding: nothing may
 // crash, read out of bounds (the test build runs under the sanitizers) or hang, an add either
-// leaves a whole archive or the old bytes, and an extract never hands out more than it may.
+// leaves the old bytes or an archive that lists and gives the new member back, dated as before,
+// and an extract never hands out more than it may.
 
 #include <gtest/gtest.h>
 
@@ -91,16 +92,29 @@ bool refused(Operation operation) {
   }
 }
 
-// ZOO and SQZ archives of several members, one of them to be replaced, made by our own writers.
+// ZIP, ZOO and SQZ archives of several members, one of them to be replaced: ZIP made by zip,
+// deflated and stored, the others by our own writers.
 std::vector<std::pair<Sample, std::string>> madeArchives(const fs::path& directory) {
-  const Files files = {{"README", "read me\r\n"},
+  const Files files = {{"README", "read me, read me, read me\r\n"},
                        {"file_id.diz", "old description\r\n"},
                        {"DOCS/FILE_ID.DIZ", "nested\r\n"},
                        {"LICENSE", "licence\r\n"}};
   makeZoo(directory / "MADE.ZOO", files);
   makeSqz(directory / "MADE.SQZ", files);
+  fs::create_directories(directory / "DOCS");
+  for (const auto& [name, data] : files) {
+    writeFile(directory / name, data);
+  }
+  const std::vector<std::string> names = {"README", "file_id.diz", "DOCS/FILE_ID.DIZ", "LICENSE"};
+  for (const std::string zip : {"DEFLATED.ZIP", "STORED.ZIP"}) {
+    std::vector<std::string> command = {"zip", "-q", zip == "STORED.ZIP" ? "-0" : "-9", zip};
+    command.insert(command.end(), names.begin(), names.end());
+    EXPECT_EQ(runProgram(command, directory).exitStatus, 0);
+  }
   return {{{"ZOO", "made"}, readFile(directory / "MADE.ZOO")},
-          {{"SQZ", "made"}, readFile(directory / "MADE.SQZ")}};
+          {{"SQZ", "made"}, readFile(directory / "MADE.SQZ")},
+          {{"PKZIP", "deflated"}, readFile(directory / "DEFLATED.ZIP")},
+          {{"PKZIP", "stored"}, readFile(directory / "STORED.ZIP")}};
 }
 
 TEST(HeaderFuzz, MutatedSamplesAreRefusedOrHandledWhole) {
@@ -133,9 +147,11 @@ TEST(HeaderFuzz, MutatedSamplesAreRefusedOrHandledWhole) {
           }
         });
       }
+      const fs::file_time_type date = fs::last_write_time(archive);
       if (refused([&] { kind->add(archive, file); })) {
         EXPECT_EQ(readFile(archive), bytes);
       } else {
+        EXPECT_EQ(fs::last_write_time(archive), date);
         EXPECT_FALSE(refused([&] { kind->list(archive); }));
         const auto added = kind->extract(archive, file.name);
         ASSERT_TRUE(added.has_value());

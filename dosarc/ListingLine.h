@@ -22,6 +22,7 @@ struct ListedMember {
   std::uint32_t crc = 0;
   DosStamp stamp;
   bool encrypted = false;
+  friend bool operator==(const ListedMember&, const ListedMember&) = default;
 };
 
 // A line of fixed columns, counted from 1 as on a DOS screen. Fields are placed left to right;

@@ -7,7 +7,6 @@
 
 #include <lhasa.h>
 
-#include "AtomicReplace.h"
 #include "DosStamp.h"
 #include "DosarcError.h"
 #include "FileAccess.h"
@@ -17,6 +16,7 @@
 #include "LzhStoredMember.h"
 #include "MemberChecks.h"
 #include "MemberName.h"
+#include "ReplacementFile.h"
 #include "dosarc/decode/Checksums.h"
 
 namespace dosarc {
@@ -138,12 +138,16 @@ std::string endOf(std::string_view bytes, const LzhHeaders& headers) {
 
 }  // namespace
 
-std::string LzhArchive::list(const std::filesystem::path& archive) const {
+std::vector<ListedMember> LzhArchive::members(const std::filesystem::path& archive) const {
   std::string bytes = readArchiveBytes(archive);
   std::vector<ListedMember> members;
   forEachMember(bytes, [&](const LzhEntry& entry, const LHAFileHeader& header, LHAReader*) {
     members.push_back(listedMember(entry, header));
   });
+  return members;
+}
+
+std::string LzhArchive::listing(std::span<const ListedMember> members) const {
   return lzhListing(members);
 }
 
@@ -165,15 +169,12 @@ std::optional<ExtractedMember> LzhArchive::extract(const std::filesystem::path& 
   return std::get<ExtractedMember>(std::move(*last));
 }
 
-void LzhArchive::add(const std::filesystem::path& archive, const AddedFile& file) const {
-  std::string bytes = readArchiveBytes(archive);
-  // Whole means whole to liblhasa too, which lists and extracts it.
-  forEachMember(bytes, [](const LzhEntry&, const LHAFileHeader&, LHAReader*) {});
+void LzhArchive::writeAdded(const std::filesystem::path& archive, const AddedFile& file,
+                            ReplacementFile& copy) const {
+  const std::string bytes = readArchiveBytes(archive);
   const LzhHeaders headers = parseLzhHeaders(bytes);
-  const std::string result = withoutMembersNamed(bytes, headers, file.name) +
-                             lzhStoredMember(file) + endOf(bytes, headers);
-  parseLzhHeaders(result);
-  replaceFileAtomically(archive, result);
+  copy.append(withoutMembersNamed(bytes, headers, file.name) + lzhStoredMember(file) +
+              endOf(bytes, headers));
 }
 
 }  // namespace dosarc

@@ -8,10 +8,14 @@ namespace dosarc {
 // code, which drops the old members of that name and appends a stored one.
 class LzhArchive final : public ArchiveKind {
  public:
-  std::string list(const std::filesystem::path& archive) const override;
+  std::vector<ListedMember> members(const std::filesystem::path& archive) const override;
   std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
                                          std::string_view name) const override;
-  void add(const std::filesystem::path& archive, const AddedFile& file) const override;
+
+ private:
+  std::string listing(std::span<const ListedMember> members) const override;
+  void writeAdded(const std::filesystem::path& archive, const AddedFile& file,
+                  ReplacementFile& copy) const override;
 };
 
 }  // namespace dosarc

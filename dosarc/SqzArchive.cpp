@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "AtomicReplace.h"
 #include "DosStamp.h"
 #include "DosarcError.h"
 #include "FileAccess.h"
 #include "MemberChecks.h"
 #include "MemberName.h"
+#include "ReplacementFile.h"
 #include "SqzListing.h"
 #include "SqzStoredMember.h"
 #include "dosarc/decode/Bytes.h"
@@ -111,12 +111,16 @@ std::string keptBeforeEnd(std::string_view bytes, const decode::SqzListing& list
 
 }  // namespace
 
-std::string SqzArchive::list(const std::filesystem::path& archive) const {
+std::vector<ListedMember> SqzArchive::members(const std::filesystem::path& archive) const {
   const decode::SqzListing listing = wholeListing(readArchiveBytes(archive));
   std::vector<ListedMember> members;
   for (const SqzMember& member : listing.members) {
     members.push_back(listedMember(member));
   }
+  return members;
+}
+
+std::string SqzArchive::listing(std::span<const ListedMember> members) const {
   return sqzListing(members);
 }
 
@@ -134,16 +138,15 @@ std::optional<ExtractedMember> SqzArchive::extract(const std::filesystem::path& 
   return ExtractedMember{std::move(data), unixFromStamp(stampOf(*member))};
 }
 
-void SqzArchive::add(const std::filesystem::path& archive, const AddedFile& file) const {
+void SqzArchive::writeAdded(const std::filesystem::path& archive, const AddedFile& file,
+                            ReplacementFile& copy) const {
   const std::string bytes = readArchiveBytes(archive);
   const decode::SqzListing listing = wholeListing(bytes);
   if ((listing.archiveFlags & kSecurityEnvelope) != 0 || isEncrypted(listing)) {
     throw DosarcError(archive.string() + " is sealed or encrypted and cannot take a member");
   }
-  const std::string result = keptBeforeEnd(bytes, listing, file.name) + sqzStoredMember(file) +
-                             std::string(bytes.substr(listing.insertOffset));
-  wholeListing(result);
-  replaceFileAtomically(archive, result);
+  copy.append(keptBeforeEnd(bytes, listing, file.name) + sqzStoredMember(file) +
+              std::string(bytes.substr(listing.insertOffset)));
 }
 
 }  // namespace dosarc

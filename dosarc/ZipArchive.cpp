@@ -1,17 +1,20 @@
 #include "ZipArchive.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
-#include "AtomicReplace.h"
 #include "DosStamp.h"
 #include "DosarcError.h"
 #include "FileAccess.h"
 #include "MemberChecks.h"
 #include "MemberName.h"
+#include "ReplacementFile.h"
 #include "ZipListing.h"
 #include "dosarc/decode/Checksums.h"
 
@@ -26,11 +29,6 @@ struct ZipDiscard {
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
 
-struct ZipSourceFree {
-  void operator()(zip_source_t* source) const { zip_source_free(source); }
-};
-using ZipSourceHandle = std::unique_ptr<zip_source_t, ZipSourceFree>;
-
 struct ZipFileClose {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
@@ -40,6 +38,15 @@ std::string errorText(zip_error_t* error) {
   return zip_error_strerror(error);
 }
 
+// A libzip error record for one call, released however the call ends.
+struct ZipError {
+  ZipError() { zip_error_init(&error); }
+  ZipError(const ZipError&) = delete;
+  ZipError& operator=(const ZipError&) = delete;
+  ~ZipError() { zip_error_fini(&error); }
+  zip_error_t error;
+};
+
 std::string errorText(int code) {
   zip_error_t error;
   zip_error_init_with_code(&error, code);
@@ -48,9 +55,9 @@ std::string errorText(int code) {
   return text;
 }
 
-ZipHandle openForReading(const std::filesystem::path& archive) {
+ZipHandle openForReading(const std::filesystem::path& archive, int flags = 0) {
   int code = 0;
-  ZipHandle zip(zip_open(archive.c_str(), ZIP_RDONLY, &code));
+  ZipHandle zip(zip_open(archive.c_str(), ZIP_RDONLY | flags, &code));
   if (!zip) {
     throw DosarcError(archive.string() + ": " + errorText(code));
   }
@@ -173,31 +180,6 @@ void requireUsable(zip_t* zip, zip_uint64_t index, const zip_stat_t& status,
   requireSmallEnough(name, status.size);
 }
 
-// An archive opened from memory for changing; zip_close writes the result back into `source`.
-struct OpenedForChange {
-  ZipSourceHandle source;
-  ZipHandle zip;
-};
-
-OpenedForChange openForChange(const std::filesystem::path& archive, const std::string& bytes) {
-  zip_error_t error;
-  zip_error_init(&error);
-  ZipSourceHandle source(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error));
-  if (!source) {
-    throw DosarcError(archive.string() + ": " + errorText(&error));
-  }
-  ZipHandle zip(zip_open_from_source(source.get(), ZIP_CHECKCONS, &error));
-  if (!zip) {
-    const std::string text = errorText(&error);
-    zip_error_fini(&error);
-    throw DosarcError(archive.string() + ": " + text);
-  }
-  // The archive now holds the source; our reference keeps its data after zip_close.
-  zip_source_keep(source.get());
-  zip_error_fini(&error);
-  return {std::move(source), std::move(zip)};
-}
-
 void refuseEncrypted(zip_t* zip, const std::filesystem::path& archive) {
   for (zip_uint64_t index = 0; index < entryCount(zip); ++index) {
     if (statOf(zip, index).encryption_method != ZIP_EM_NONE) {
@@ -215,6 +197,8 @@ void deleteEntries(zip_t* zip, const std::vector<zip_uint64_t>& indices) {
 }
 
 void addMember(zip_t* zip, const AddedFile& file) {
+  // libzip only reads these bytes, in place; they stay ours (it frees nothing) and outlive the
+  // archive handle.
   zip_source_t* data = zip_source_buffer(zip, file.data.data(), file.data.size(), 0);
   if (data == nullptr) {
     throw DosarcError(errorText(zip_get_error(zip)));
@@ -233,30 +217,179 @@ void addMember(zip_t* zip, const AddedFile& file) {
   }
 }
 
-std::string contentOf(zip_source_t* source) {
-  zip_stat_t status;
-  zip_stat_init(&status);
-  if (zip_source_stat(source, &status) != 0 || (status.valid & ZIP_STAT_SIZE) == 0 ||
-      zip_source_open(source) != 0) {
-    throw DosarcError("cannot read back the changed archive");
+// libzip's view of an archive being changed: it reads the original file and writes the
+// replacement copy beside it, both through descriptors the copy holds. So libzip never writes the
+// original, makes no files of its own, and is handed no memory of ours; and memory use does not
+// grow with the archive.
+class CopyingSource {
+ public:
+  explicit CopyingSource(const ReplacementFile& copy)
+      : in_(copy.originalFd()), inSize_(copy.originalSize()), out_(copy.fd()) {}
+  CopyingSource(const CopyingSource&) = delete;
+  CopyingSource& operator=(const CopyingSource&) = delete;
+
+  // The archive opened for changing on this source, which must outlive the handle.
+  ZipHandle openArchive(const std::filesystem::path& archive) {
+    ZipError error;
+    zip_source_t* source = zip_source_function_create(&CopyingSource::call, this, &error.error);
+    if (source == nullptr) {
+      throw DosarcError(archive.string() + ": " + errorText(&error.error));
+    }
+    // Without ZIP_CHECKCONS: libzip 1.7.3 holds Info-ZIP's streamed archives (data descriptors,
+    // with the size also in the local header) for inconsistent, and unzip and 7-Zip read them.
+    // What libzip writes is checked with it.
+    ZipHandle zip(zip_open_from_source(source, 0, &error.error));
+    if (!zip) {
+      // An archive that did not open did not take the source: it is still ours to free.
+      zip_source_free(source);
+      throw DosarcError(archive.string() + ": " + errorText(&error.error));
+    }
+    return zip;
   }
-  std::string bytes(status.size, '\0');
-  const zip_int64_t got = zip_source_read(source, bytes.data(), bytes.size());
-  zip_source_close(source);
-  if (got < 0 || static_cast<zip_uint64_t>(got) != status.size) {
-    throw DosarcError("cannot read back the changed archive");
+
+ private:
+  static zip_int64_t call(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    return static_cast<CopyingSource*>(state)->handle(data, length, command);
   }
-  return bytes;
+
+  zip_int64_t handle(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    switch (command) {
+      case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_WRITABLE;
+      case ZIP_SOURCE_OPEN:
+        readAt_ = 0;
+        return 0;
+      case ZIP_SOURCE_READ:
+        return read(data, length);
+      case ZIP_SOURCE_CLOSE:
+      case ZIP_SOURCE_FREE:
+        return 0;
+      case ZIP_SOURCE_STAT:
+        return stat(data, length);
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&error_.error, data, length);
+      case ZIP_SOURCE_SEEK:
+        return seek(readAt_, inSize_, data, length);
+      case ZIP_SOURCE_TELL:
+        return static_cast<zip_int64_t>(readAt_);
+      case ZIP_SOURCE_BEGIN_WRITE:
+        return beginWrite();
+      case ZIP_SOURCE_WRITE:
+        return write(data, length);
+      case ZIP_SOURCE_SEEK_WRITE:
+        return seek(writeAt_, written_, data, length);
+      case ZIP_SOURCE_TELL_WRITE:
+        return static_cast<zip_int64_t>(writeAt_);
+      // What libzip wrote stays in the copy, and a failed write goes with it: putting the copy in
+      // the archive's place is the caller's commit, after its checks.
+      case ZIP_SOURCE_COMMIT_WRITE:
+      case ZIP_SOURCE_ROLLBACK_WRITE:
+        return 0;
+      default:
+        // Removing the archive (asked for when no member is left) among others: an add always
+        // leaves one.
+        return fail(ZIP_ER_OPNOTSUPP, 0);
+    }
+  }
+
+  zip_int64_t fail(int code, int systemError) {
+    zip_error_set(&error_.error, code, systemError);
+    return -1;
+  }
+
+  zip_int64_t stat(void* data, zip_uint64_t length) {
+    zip_stat_t* status = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_.error);
+    if (status == nullptr) {
+      return -1;
+    }
+    zip_stat_init(status);
+    status->size = inSize_;
+    status->valid |= ZIP_STAT_SIZE;
+    return sizeof(zip_stat_t);
+  }
+
+  zip_int64_t seek(std::uint64_t& at, std::uint64_t size, void* data, zip_uint64_t length) {
+    const zip_int64_t to = zip_source_seek_compute_offset(at, size, data, length, &error_.error);
+    if (to < 0) {
+      return -1;
+    }
+    at = static_cast<std::uint64_t>(to);
+    return 0;
+  }
+
+  zip_int64_t read(void* data, zip_uint64_t length) {
+    const std::uint64_t wanted =
+        std::min<std::uint64_t>(length, inSize_ - std::min(readAt_, inSize_));
+    for (;;) {
+      const ssize_t got = ::pread(in_, data, wanted, static_cast<off_t>(readAt_));
+      if (got >= 0) {
+        readAt_ += static_cast<std::uint64_t>(got);
+        return got;
+      }
+      if (errno != EINTR) {
+        return fail(ZIP_ER_READ, errno);
+      }
+    }
+  }
+
+  zip_int64_t beginWrite() {
+    if (::ftruncate(out_, 0) != 0) {
+      return fail(ZIP_ER_WRITE, errno);
+    }
+    writeAt_ = 0;
+    written_ = 0;
+    return 0;
+  }
+
+  zip_int64_t write(const void* data, zip_uint64_t length) {
+    const char* bytes = static_cast<const char*>(data);
+    std::uint64_t done = 0;
+    while (done < length) {
+      const ssize_t put =
+          ::pwrite(out_, bytes + done, length - done, static_cast<off_t>(writeAt_ + done));
+      if (put < 0 && errno == EINTR) {
+        continue;
+      }
+      if (put <= 0) {
+        return fail(ZIP_ER_WRITE, put < 0 ? errno : ENOSPC);
+      }
+      done += static_cast<std::uint64_t>(put);
+    }
+    writeAt_ += length;
+    written_ = std::max(written_, writeAt_);
+    return static_cast<zip_int64_t>(length);
+  }
+
+  int in_;
+  std::uint64_t inSize_;
+  std::uint64_t readAt_ = 0;
+  int out_;
+  std::uint64_t writeAt_ = 0;
+  std::uint64_t written_ = 0;
+  ZipError error_;
+};
+
+// Has libzip write the changed archive. A failed close leaves the handle open, for the handle to
+// discard; a successful one has freed it.
+void closeWriting(ZipHandle& zip, const std::filesystem::path& archive) {
+  if (zip_close(zip.get()) != 0) {
+    throw DosarcError(archive.string() + ": " + errorText(zip_get_error(zip.get())));
+  }
+  static_cast<void>(zip.release());
 }
 
 }  // namespace
 
-std::string ZipArchive::list(const std::filesystem::path& archive) const {
+std::vector<ListedMember> ZipArchive::members(const std::filesystem::path& archive) const {
   const ZipHandle zip = openForReading(archive);
   std::vector<ListedMember> members;
   for (zip_uint64_t index = 0; index < entryCount(zip.get()); ++index) {
     members.push_back(listedMember(zip.get(), index));
   }
+  return members;
+}
+
+std::string ZipArchive::listing(std::span<const ListedMember> members) const {
   return zipListing(members);
 }
 
@@ -275,18 +408,16 @@ std::optional<ExtractedMember> ZipArchive::extract(const std::filesystem::path& 
   return member;
 }
 
-void ZipArchive::add(const std::filesystem::path& archive, const AddedFile& file) const {
-  const std::string bytes = readArchiveBytes(archive);
-  OpenedForChange opened = openForChange(archive, bytes);
-  refuseEncrypted(opened.zip.get(), archive);
-  deleteEntries(opened.zip.get(), rootEntriesNamed(opened.zip.get(), file.name));
-  addMember(opened.zip.get(), file);
-  if (zip_close(opened.zip.get()) != 0) {
-    throw DosarcError(archive.string() + ": " + errorText(zip_get_error(opened.zip.get())));
-  }
-  // zip_close has freed the archive.
-  static_cast<void>(opened.zip.release());
-  replaceFileAtomically(archive, contentOf(opened.source.get()));
+void ZipArchive::writeAdded(const std::filesystem::path& archive, const AddedFile& file,
+                            ReplacementFile& copy) const {
+  CopyingSource source(copy);
+  ZipHandle zip = source.openArchive(archive);
+  refuseEncrypted(zip.get(), archive);
+  deleteEntries(zip.get(), rootEntriesNamed(zip.get(), file.name));
+  addMember(zip.get(), file);
+  closeWriting(zip, archive);
+  // libzip's own reading of what it wrote, every header checked against the central directory.
+  openForReading(copy.path(), ZIP_CHECKCONS);
 }
 
 }  // namespace dosarc

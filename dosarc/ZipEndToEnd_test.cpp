@@ -1,9 +1,15 @@
-// PKZIP and PKUNZIP command lines run through the dosarc program, on archives made by zip.
+// PKZIP and PKUNZIP command lines run through the dosarc program, on archives made by zip and
+// Python.
 
 #include <gtest/gtest.h>
+#include <strings.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <sstream>
+
 #include "TestSupport.h"
+#include "ZipShapes.h"
 
 namespace dosarc {
 namespace {
@@ -100,6 +106,67 @@ TEST_F(ZipEndToEnd, EncryptedArchiveIsLeftUntouched) {
   const ProgramRun extract =
       runDosarc({"PKUNZIP", "-E", archive.string(), "SECRET.TXT"}, scratch.work());
   expectFailureLeftNothing(extract, scratch.work());
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The member lines of kPythonDigests but those of root FILE_ID.DIZ members, in any case.
+std::vector<std::string> otherMembers(const std::string& digests) {
+  std::vector<std::string> lines = linesOf(digests);
+  std::erase_if(lines, [](const std::string& line) {
+    return strcasecmp(line.substr(0, line.rfind(' ')).c_str(), "FILE_ID.DIZ") == 0;
+  });
+  return lines;
+}
+
+// Every shape of ZIP archive that uploaders' packers make takes an add: the result tests whole
+// with unzip and 7-Zip, every other member reads back byte for byte as before, the new
+// FILE_ID.DIZ holds its text, and the archive keeps its permissions and its date to the
+// nanosecond.
+TEST_F(ZipEndToEnd, AddsToEveryShapeUploadersMake) {
+  fs::create_directories(source);
+  writeZipSources(source);
+  const std::string digests(kPythonDigests);
+  const fs::path added =
+      writeDatedFile(scratch.root() / "new", "FILE_ID.DIZ", "new description\r\n", 1996, 6, 6);
+  const std::string newDigest =
+      runProgram({"sha256sum", added.string()}, scratch.root()).out.substr(0, 64);
+
+  for (const ZipShape& shape : zipShapes()) {
+    SCOPED_TRACE(shape.what);
+    const fs::path archive = scratch.root() / (shape.stem + ".ZIP");
+    ASSERT_EQ(runProgram({"sh", "-c", zipCommand(shape, archive)}, source).exitStatus, 0);
+    ::chmod(archive.c_str(), 0640);
+    setLocalTime(archive, 1994, 3, 14, 15, 9, 26);
+    const auto date = fs::last_write_time(archive) + std::chrono::nanoseconds(535897932);
+    fs::last_write_time(archive, date);
+    const ProgramRun before = runProgram({"python3", "-c", digests, archive.string()}, source);
+    ASSERT_EQ(before.exitStatus, 0) << before.err;
+
+    const ProgramRun run =
+        runDosarc({"PKZIP", "-A", archive.string(), added.string()}, scratch.work());
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(runProgram({"unzip", "-tq", archive.string()}, scratch.root()).exitStatus, 0);
+    EXPECT_EQ(runProgram({"7zz", "t", archive.string()}, scratch.root()).exitStatus, 0);
+    const ProgramRun after = runProgram({"python3", "-c", digests, archive.string()}, source);
+    ASSERT_EQ(after.exitStatus, 0) << after.err;
+    std::vector<std::string> expected = otherMembers(before.out);
+    expected.push_back("FILE_ID.DIZ " + newDigest);
+    EXPECT_EQ(linesOf(after.out), expected);
+    EXPECT_EQ(fs::last_write_time(archive), date);
+    EXPECT_EQ(fs::status(archive).permissions(), fs::perms(0640));
+  }
+  for (const std::string& entry : scratch.tree()) {
+    EXPECT_FALSE(entry.starts_with(".dosarc-")) << entry;
+  }
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include <array>
 #include <vector>
 
-#include "AtomicReplace.h"
 #include "DosarcError.h"
 #include "FileAccess.h"
 #include "MemberChecks.h"
 #include "MemberName.h"
+#include "ReplacementFile.h"
 #include "UnarMember.h"
 #include "ZooHeaders.h"
 #include "ZooListing.h"
@@ -95,7 +95,7 @@ void relink(std::string& archive, const std::vector<ZooEntry>& kept, std::uint32
 
 }  // namespace
 
-std::string ZooArchive::list(const std::filesystem::path& archive) const {
+std::vector<ListedMember> ZooArchive::members(const std::filesystem::path& archive) const {
   const ZooHeaders headers = parseZooHeaders(readArchiveBytes(archive));
   std::vector<ListedMember> members;
   for (const ZooEntry& entry : headers.entries) {
@@ -103,6 +103,10 @@ std::string ZooArchive::list(const std::filesystem::path& archive) const {
       members.push_back(listedMember(entry));
     }
   }
+  return members;
+}
+
+std::string ZooArchive::listing(std::span<const ListedMember> members) const {
   return zooListing(members);
 }
 
@@ -121,7 +125,8 @@ std::optional<ExtractedMember> ZooArchive::extract(const std::filesystem::path& 
   return ExtractedMember{std::move(data), unixFromStamp(stampFromDos(entry->stamp))};
 }
 
-void ZooArchive::add(const std::filesystem::path& archive, const AddedFile& file) const {
+void ZooArchive::writeAdded(const std::filesystem::path& archive, const AddedFile& file,
+                            ReplacementFile& copy) const {
   const std::string bytes = readArchiveBytes(archive);
   const ZooHeaders headers = parseZooHeaders(bytes);
   std::vector<ZooEntry> kept;
@@ -134,8 +139,7 @@ void ZooArchive::add(const std::filesystem::path& archive, const AddedFile& file
   std::string result =
       bytes.substr(0, added) + zooMember(added, storedFields(file), file.data) + zooEndEntry();
   relink(result, kept, static_cast<std::uint32_t>(added));
-  parseZooHeaders(result);
-  replaceFileAtomically(archive, result);
+  copy.append(result);
 }
 
 }  // namespace dosarc

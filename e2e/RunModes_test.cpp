@@ -1,14 +1,18 @@
 // Every archive kind through every run mode: quillet run on a sample BBS over four uploads, one
 // for each pair of findings (a FILE_ID.DIZ in the archive or not, an entry in the DIR file or
 // not), checked against what each mode must do to the DIR file, the archives, the run log, the
-// screen and the drive.
+// screen and the drive. Then every shape of ZIP archive uploaders make, in the default mode and
+// under /RF.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "dosarc/ZipShapes.h"
 #include "e2e/ArchiveKinds.h"
 #include "e2e/Bbs.h"
 #include "e2e/DirListing.h"
@@ -18,6 +22,8 @@
 
 namespace quillet::e2e {
 namespace {
+
+namespace fs = std::filesystem;
 
 // What a run does with one upload.
 enum class Outcome {
@@ -145,6 +151,18 @@ std::string actionScreen(Outcome outcome, const std::string& name) {
     default:
       return {};
   }
+}
+
+// What the screen shows of one lookup: "F" the description file in the archive, "P" the DIR
+// entry.
+std::string lookupScreen(char lookup, bool hasDiz, bool hasEntry) {
+  if (lookup == 'P') {
+    return std::string("Checking for PCBoard description...  ") +
+           (hasEntry ? "found.\n\n" : "not found.\n\n");
+  }
+  return hasDiz ? "Checking archive for FILE_ID.DIZ... found - Checking format... done.\n\n"
+                : "Checking archive for FILE_ID.DIZ... not found.\n\n"
+                  "Checking archive for DESC.SDI... not found.\n\n";
 }
 
 bool changesArchive(Outcome outcome) {
@@ -284,17 +302,6 @@ class RunModes : public ::testing::TestWithParam<std::tuple<std::string, std::si
     return log;
   }
 
-  std::string lookupScreen(char lookup, const Upload& upload) const {
-    if (lookup == 'P') {
-      return std::string("Checking for PCBoard description...  ") +
-             (upload.hasEntry ? "found.\n\n" : "not found.\n\n");
-    }
-    return upload.hasDiz
-               ? "Checking archive for FILE_ID.DIZ... found - Checking format... done.\n\n"
-               : "Checking archive for FILE_ID.DIZ... not found.\n\n"
-                 "Checking archive for DESC.SDI... not found.\n\n";
-  }
-
   std::string expectedScreen(const std::string& banner) const {
     const bool redraws =
         kind().typeName == "ARC" || kind().typeName == "LZH" || kind().typeName == "SQZ";
@@ -306,7 +313,7 @@ class RunModes : public ::testing::TestWithParam<std::tuple<std::string, std::si
       screen += "Processing file " + std::to_string(i + 1) + " of 4\n\nChecking archive " +
                 before_[i].name + " - Archive type is " + kind().typeName + "\n\n";
       for (const char lookup : mode().rules[i].lookups) {
-        screen += lookupScreen(lookup, kUploads[i]);
+        screen += lookupScreen(lookup, kUploads[i].hasDiz, kUploads[i].hasEntry);
       }
       screen += actionScreen(mode().rules[i].outcome, before_[i].name);
     }
@@ -407,6 +414,190 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, RunModes,
                          ::testing::Combine(::testing::ValuesIn(kindNames()),
                                             ::testing::ValuesIn(modeIndexes())),
                          caseName);
+
+// --- every ZIP shape uploaders make, in the default mode and under /RF
+// ----------------------------
+
+using dosarc::test::ZipShape;
+
+struct ZipUpload {
+  ZipShape shape;
+  bool hasEntry;
+  std::string time;
+  std::string name() const { return shape.stem + ".ZIP"; }
+};
+
+const std::vector<std::string> kOldDiz = {"An upload dated before 1980", "by a Linux caller"};
+
+// Every ZIP shape with a DIR entry, and an upload dated before 1980 with a FILE_ID.DIZ and none,
+// whose new entry must show the date it has. Dates DOS cannot stamp come back exact; the others in
+// two-second steps, so they are even here.
+std::vector<ZipUpload> zipUploads() {
+  std::vector<ZipUpload> uploads;
+  int second = 0;
+  for (const ZipShape& shape : dosarc::test::zipShapes()) {
+    uploads.push_back(
+        {shape, true,
+         "1995-07-16 14:38:" + std::string(second < 10 ? "0" : "") + std::to_string(second)});
+    second += 2;
+    if (shape.stem == "STORED") {
+      uploads.back().time = "1975-05-05 10:00:01";
+    } else if (shape.stem == "ZIP64") {
+      uploads.back().time = "2110-03-03 23:59:59";
+    }
+  }
+  uploads.push_back({{"dated before 1980", "OLD", "zip -q -j $Z OLD/FILE_ID.DIZ A.TXT", true},
+                     false,
+                     "1975-05-05 10:00:01"});
+  std::sort(uploads.begin(), uploads.end(),
+            [](const ZipUpload& a, const ZipUpload& b) { return a.name() < b.name(); });
+  return uploads;
+}
+
+// Python zipfile's digest lines of an archive's members, those of root FILE_ID.DIZ members left
+// out.
+std::vector<std::string> otherMemberDigests(const std::string& hostPath) {
+  const ProgramOutcome digests =
+      runTool({"python3", "-c", std::string(dosarc::test::kPythonDigests), hostPath}, "/");
+  EXPECT_EQ(digests.status, 0) << digests.err;
+  std::vector<std::string> lines;
+  std::istringstream in(digests.out);
+  for (std::string line; std::getline(in, line);) {
+    std::string name = line.substr(0, line.rfind(' '));
+    std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+    if (name != "FILE_ID.DIZ") {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+class ZipShapes : public ::testing::TestWithParam<bool> {
+ protected:
+  bool replacing() const { return GetParam(); }
+
+  Outcome outcomeOf(const ZipUpload& upload) const {
+    if (replacing()) {
+      return upload.hasEntry ? Outcome::kDizUpdated : Outcome::kNeitherExists;
+    }
+    if (upload.shape.holdsDiz) {
+      return upload.hasEntry ? Outcome::kBothExist : Outcome::kEntryWritten;
+    }
+    return Outcome::kDizAdded;
+  }
+
+  void layOut() {
+    const std::string sources = sources_.path();
+    dosarc::test::writeZipSources(sources);
+    fs::create_directories(sources + "/OLD");
+    testing::writeHostFile(sources + "/OLD/FILE_ID.DIZ", crlfLines(kOldDiz));
+    dir_.addHeading("Uploads of the week, newest last");
+    for (const ZipUpload& upload : uploads_) {
+      const std::string host = bbs_.host("UPLOAD/" + upload.name());
+      const ProgramOutcome made =
+          runTool({"sh", "-c", dosarc::test::zipCommand(upload.shape, host)}, sources);
+      ASSERT_EQ(made.status, 0) << upload.name() << ": " << made.err;
+      setFileTime(host, upload.time);
+      before_.push_back(bbs_.read("UPLOAD/" + upload.name()));
+      if (upload.hasEntry) {
+        dir_.addEntry(upload.name(),
+                      entryLines(upload.name(), 12345, "01-02-93",
+                                 {"DIR description of " + upload.name(), "Uploaded by: A Caller"}));
+      }
+    }
+    bbs_.put("PCB/DIR1", dir_.text());
+  }
+
+  std::string expectedScreen(const std::string& banner) const {
+    std::string screen = banner;
+    for (std::size_t i = 0; i < uploads_.size(); ++i) {
+      const ZipUpload& upload = uploads_[i];
+      screen += "Processing file " + std::to_string(i + 1) + " of " +
+                std::to_string(uploads_.size()) + "\n\nChecking archive " + upload.name() +
+                " - Archive type is ZIP\n\n";
+      for (const char lookup : std::string(replacing() ? "P" : "FP")) {
+        screen += lookupScreen(lookup, upload.shape.holdsDiz, upload.hasEntry);
+      }
+      screen += actionScreen(outcomeOf(upload), upload.name());
+    }
+    return screen + "Check C:\\BBS\\QUILLET.LOG for results of last process.\n\n";
+  }
+
+  std::string expectedLog() const {
+    std::string log = "MM-DD-YYYY - HH:MM:SS Began processing PCBoard DIR C:\\PCB\\DIR1\r\n";
+    for (const ZipUpload& upload : uploads_) {
+      log += logLine(outcomeOf(upload), upload.name()) + "\r\n";
+    }
+    return log + "MM-DD-YYYY - HH:MM:SS --- DONE --- Process successful!\r\n";
+  }
+
+  std::string expectedDir() const {
+    DirListing dir = dir_;
+    for (std::size_t i = 0; i < uploads_.size(); ++i) {
+      if (outcomeOf(uploads_[i]) == Outcome::kEntryWritten) {
+        dir.addEntry(uploads_[i].name(), entryLines(uploads_[i].name(), before_[i].size(),
+                                                    dosDate(uploads_[i].time), kOldDiz));
+      }
+    }
+    return dir.text();
+  }
+
+  // An archive given a FILE_ID.DIZ tests whole with unzip and 7-Zip and keeps every other member
+  // byte for byte; any archive keeps its own date.
+  void expectArchives() const {
+    const ArchiveKind& zip = archiveKind("ZIP");
+    for (std::size_t i = 0; i < uploads_.size(); ++i) {
+      const ZipUpload& upload = uploads_[i];
+      SCOPED_TRACE(upload.name());
+      const std::string host = bbs_.host("UPLOAD/" + upload.name());
+      EXPECT_EQ(fileTime(host), upload.time);
+      if (!changesArchive(outcomeOf(upload))) {
+        EXPECT_TRUE(bbs_.read("UPLOAD/" + upload.name()) == before_[i]) << "archive changed";
+        continue;
+      }
+      EXPECT_EQ(runTool({"unzip", "-tq", host}, "/").status, 0);
+      EXPECT_EQ(runTool({"7zz", "t", host}, "/").status, 0);
+      const std::string original = bbs_.host("UPLOAD/ORIGINAL.ZIP");
+      testing::writeHostFile(original, before_[i]);
+      EXPECT_EQ(otherMemberDigests(host), otherMemberDigests(original));
+      fs::remove(original);
+      EXPECT_EQ(memberBytes(zip, host, "FILE_ID.DIZ"), crlfLines(dir_.texts(upload.name())));
+    }
+  }
+
+  testing::TempDirectory sources_;
+  Bbs bbs_;
+  DirListing dir_;
+  std::vector<ZipUpload> uploads_ = zipUploads();
+  std::vector<std::string> before_;  // each upload's bytes
+};
+
+TEST_P(ZipShapes, EveryShapeTakesTheAddAndSaysSo) {
+  layOut();
+  const ProgramOutcome outcome =
+      bbs_.quillet(replacing() ? std::vector<std::string>{"C:\\UPLOAD\\*.*", "C:\\PCB\\DIR1", "/RF"}
+                               : std::vector<std::string>{"C:\\UPLOAD\\*.*", "C:\\PCB\\DIR1"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "");
+  const std::string banner = startBanner(outcome.out);
+  ASSERT_FALSE(banner.empty()) << outcome.out;
+  EXPECT_EQ(outcome.out, expectedScreen(banner));
+  EXPECT_EQ(withStampsMasked(bbs_.read("BBS/QUILLET.LOG")), expectedLog());
+  EXPECT_EQ(bbs_.read("PCB/DIR1"), expectedDir());
+  expectArchives();
+  std::vector<std::string> tree = {"BBS/", "BBS/QUILLET.EXE", "BBS/QUILLET.LOG",
+                                   "PCB/", "PCB/DIR1",        "UPLOAD/"};
+  for (const ZipUpload& upload : uploads_) {
+    tree.push_back("UPLOAD/" + upload.name());
+  }
+  std::sort(tree.begin(), tree.end());
+  EXPECT_EQ(bbs_.tree(), tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultAndRF, ZipShapes, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return std::string(param.param ? "RF" : "Default");
+                         });
 
 }  // namespace
 }  // namespace quillet::e2e

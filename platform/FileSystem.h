@@ -29,6 +29,15 @@ struct DosStamp {
   friend bool operator==(const DosStamp&, const DosStamp&) = default;
 };
 
+// A file's modification time exactly as the host keeps it: to the nanosecond and in any year, where
+// DosStamp holds two-second steps of the years 1980 to 2107.
+struct HostTime {
+  std::int64_t seconds = 0;  // since 1970-01-01 00:00 UTC
+  std::int64_t nanoseconds = 0;
+  int localYear = 1970;  // the year of the local date; not used to set a time
+  friend bool operator==(const HostTime&, const HostTime&) = default;
+};
+
 enum class OpenMode {
   kInput,   // existing file, read only
   kOutput,  // created, or emptied when it exists
@@ -81,8 +90,12 @@ class FileSystem {
   virtual void replace(std::string_view from, std::string_view to) = 0;
   virtual void remove(std::string_view path) = 0;
 
+  // The stamp of a file dated before 1980 or after 2107 has its year pinned to the nearer end.
   virtual DosStamp fileStamp(std::string_view path) = 0;
   virtual void setFileStamp(std::string_view path, DosStamp stamp) = 0;
+  virtual HostTime fileTime(std::string_view path) = 0;
+  // Sets the time as `time` holds it in seconds and nanoseconds.
+  virtual void setFileTime(std::string_view path, const HostTime& time) = 0;
 
   // The host path that a DOS path stands for, for handing paths to child processes.
   virtual std::string hostPath(std::string_view path) = 0;
@@ -111,6 +124,10 @@ class FileSystemWrapper : public FileSystem {
   DosStamp fileStamp(std::string_view path) override { return target_.fileStamp(path); }
   void setFileStamp(std::string_view path, DosStamp stamp) override {
     target_.setFileStamp(path, stamp);
+  }
+  HostTime fileTime(std::string_view path) override { return target_.fileTime(path); }
+  void setFileTime(std::string_view path, const HostTime& time) override {
+    target_.setFileTime(path, time);
   }
   std::string hostPath(std::string_view path) override { return target_.hostPath(path); }
 

@@ -222,6 +222,33 @@ void keepAccessOf(const std::string& existing, const std::string& replacement) {
   ::chmod(replacement.c_str(), info.st_mode & 07777);
 }
 
+// The status of the regular file `host` (the DOS `path`): a missing file is not found, a
+// directory cannot be used as a file.
+struct stat fileStatus(const std::string& host, std::string_view path) {
+  struct stat info {};
+  if (::stat(host.c_str(), &info) != 0) {
+    raise(dos_error::kFileNotFound, std::string(path));
+  }
+  if (S_ISDIR(info.st_mode)) {
+    raise(dos_error::kPathFileAccessError, std::string(path));
+  }
+  return info;
+}
+
+// Sets the file's modification and access times to `time`.
+void setModificationTime(const std::string& host, std::string_view path,
+                         const struct timespec& time) {
+  if (kindOf(host) != Kind::kFile) {
+    raise(
+        kindOf(host) == Kind::kMissing ? dos_error::kFileNotFound : dos_error::kPathFileAccessError,
+        std::string(path));
+  }
+  const struct timespec times[2] = {time, time};
+  if (::utimensat(AT_FDCWD, host.c_str(), times, 0) != 0) {
+    raiseErrno(errno, std::string(path));
+  }
+}
+
 std::uint16_t packDate(const std::tm& when) {
   const int year = std::clamp(when.tm_year + 1900 - 1980, 0, 127);
   return static_cast<std::uint16_t>(year << 9 | (when.tm_mon + 1) << 5 | when.tm_mday);
@@ -475,26 +502,13 @@ void HostFileSystem::remove(std::string_view path) {
 }
 
 DosStamp HostFileSystem::fileStamp(std::string_view path) {
-  const Resolved resolved = resolveForUse(path);
-  struct stat info {};
-  if (::stat(resolved.host.c_str(), &info) != 0) {
-    raise(dos_error::kFileNotFound, std::string(path));
-  }
-  if (S_ISDIR(info.st_mode)) {
-    raise(dos_error::kPathFileAccessError, std::string(path));
-  }
+  const struct stat info = fileStatus(resolveForUse(path).host, path);
   std::tm when{};
   ::localtime_r(&info.st_mtime, &when);
   return DosStamp{packDate(when), packTime(when)};
 }
 
 void HostFileSystem::setFileStamp(std::string_view path, DosStamp stamp) {
-  const Resolved resolved = resolveForUse(path);
-  if (kindOf(resolved.host) != Kind::kFile) {
-    raise(kindOf(resolved.host) == Kind::kMissing ? dos_error::kFileNotFound
-                                                  : dos_error::kPathFileAccessError,
-          std::string(path));
-  }
   std::tm when{};
   when.tm_year = (stamp.date >> 9) + 80;
   when.tm_mon = ((stamp.date >> 5) & 15) - 1;
@@ -503,11 +517,20 @@ void HostFileSystem::setFileStamp(std::string_view path, DosStamp stamp) {
   when.tm_min = (stamp.time >> 5) & 63;
   when.tm_sec = (stamp.time & 31) * 2;
   when.tm_isdst = -1;
-  const std::time_t seconds = std::mktime(&when);
-  const timespec times[2] = {{seconds, 0}, {seconds, 0}};
-  if (::utimensat(AT_FDCWD, resolved.host.c_str(), times, 0) != 0) {
-    raiseErrno(errno, std::string(path));
-  }
+  setModificationTime(resolveForUse(path).host, path, {std::mktime(&when), 0});
+}
+
+HostTime HostFileSystem::fileTime(std::string_view path) {
+  const struct stat info = fileStatus(resolveForUse(path).host, path);
+  std::tm when{};
+  ::localtime_r(&info.st_mtime, &when);
+  return HostTime{info.st_mtim.tv_sec, info.st_mtim.tv_nsec, when.tm_year + 1900};
+}
+
+void HostFileSystem::setFileTime(std::string_view path, const HostTime& time) {
+  setModificationTime(
+      resolveForUse(path).host, path,
+      {static_cast<std::time_t>(time.seconds), static_cast<long>(time.nanoseconds)});
 }
 
 std::string HostFileSystem::hostPath(std::string_view path) {

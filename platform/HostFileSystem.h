@@ -31,6 +31,8 @@ class HostFileSystem : public FileSystem {
   void remove(std::string_view path) override;
   DosStamp fileStamp(std::string_view path) override;
   void setFileStamp(std::string_view path, DosStamp stamp) override;
+  HostTime fileTime(std::string_view path) override;
+  void setFileTime(std::string_view path, const HostTime& time) override;
   std::string hostPath(std::string_view path) override;
 
   const DriveMap& drives() const { return drives_; }

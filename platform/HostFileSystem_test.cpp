@@ -185,5 +185,26 @@ TEST(HostFileSystem, StampsRoundTripWithTwoSecondResolution) {
   }
 }
 
+// Exact times, also of years DOS cannot stamp, whose stamp keeps month and day with the year at
+// the nearer end.
+TEST(HostFileSystem, ExactTimesRoundTripInAnyYear) {
+  TempDrive drive;
+  drive.put("A.ZIP", "x");
+  auto& fs = drive.fs();
+  struct Case {
+    LocalTime date;
+    DosStamp stamp;
+  };
+  for (const Case c : {Case{{1975, 5, 5, 10, 0, 1}, DosStamp{5 << 5 | 5, 10 << 11}},
+                       Case{{2110, 3, 3, 12, 0, 0}, DosStamp{127 << 9 | 3 << 5 | 3, 12 << 11}}}) {
+    const HostTime time = testing::hostTimeOf(c.date, 123456789);
+    fs.setFileTime("C:\\A.ZIP", time);
+    EXPECT_EQ(fs.fileTime("C:\\A.ZIP"), time);
+    EXPECT_EQ(fs.fileStamp("C:\\A.ZIP"), c.stamp);
+  }
+  EXPECT_THROW(fs.setFileTime("C:\\MISSING.ZIP", HostTime{}), DosError);
+  EXPECT_THROW(fs.fileTime("C:\\MISSING.ZIP"), DosError);
+}
+
 }  // namespace
 }  // namespace quillet

@@ -15,21 +15,26 @@
 namespace quillet::testing {
 
 // Plays PKZIP and PKUNZIP for tests, on the DOS paths of their command lines: "-V" writes a
-// listing of members with the given dates where the redirection points, "-E" writes the archive's
-// FILE_ID.DIZ, if it holds one, into the current directory, "-A" adds the named file to the
-// archive (or fails, as told) and notes what it was given.
+// listing of members with the given dates where the redirection points (or fails, once an add
+// damaged the archive), "-E" writes the archive's FILE_ID.DIZ, if it holds one, into the current
+// directory, "-A" adds the named file to the archive (or fails, as told) and notes what it was
+// given.
 class FakeArchiver {
  public:
   enum class Add {
     kTakesFile,        // appends the file to the archive, status 0
     kLeavesArchive,    // status 0, archive untouched
     kFailsUntouched,   // status 1, archive untouched
-    kFailsAfterWrite,  // status 2, archive changed
+    kFailsAfterWrite,  // appends the file, then status 2: it dies after putting the new archive
+                       // in place
+    kFailsHalfWay,     // writes part of the file, status 2: the archive holds no FILE_ID.DIZ
+    kFailsAndDamages,  // appends the file but leaves the archive unlistable, status 2
   };
 
   std::vector<std::string> memberDates = {"12-31-92", "07-23-93", "01-02-92"};
   Add add = Add::kTakesFile;
-  std::optional<std::string> heldDiz;  // the FILE_ID.DIZ the archive holds before the add
+  std::optional<std::string> heldDiz;  // the FILE_ID.DIZ the archive holds
+  bool damaged = false;                // the archive no longer lists
   // What the add command found in the file it was given.
   std::optional<std::string> addedText;
   std::optional<std::string> addedStamp;  // "mm-dd-yy hh:mm:ss"
@@ -37,8 +42,8 @@ class FakeArchiver {
   int run(FileSystem& fs, std::string_view line) {
     const std::vector<std::string> words = split(line);
     if (words.size() >= 5 && words[0] == "PKUNZIP" && words[1] == "-V" && words[3] == ">") {
-      writeFile(fs, words[4], listing());
-      return 0;
+      writeFile(fs, words[4], damaged ? "" : listing());
+      return damaged ? 1 : 0;
     }
     if (words.size() >= 4 && words[0] == "PKUNZIP" && words[1] == "-E" &&
         words[3] == "FILE_ID.DIZ") {
@@ -92,19 +97,30 @@ class FakeArchiver {
     }
     addedStamp = date + " " + time;
     addedText = readAll(fs, member);
-    if (add == Add::kTakesFile || add == Add::kFailsAfterWrite) {
-      auto file = fs.open(archive, OpenMode::kAppend);
-      file->write("[FILE_ID.DIZ:" + *addedText + "]");
-      file->close();
-    }
+    const std::string written = "[FILE_ID.DIZ:" + *addedText + "]";
     switch (add) {
+      case Add::kLeavesArchive:
+        return 0;
       case Add::kFailsUntouched:
         return 1;
-      case Add::kFailsAfterWrite:
+      case Add::kFailsHalfWay:
+        append(fs, archive, written.substr(0, written.size() / 2));
         return 2;
-      default:
-        return 0;
+      case Add::kTakesFile:
+      case Add::kFailsAfterWrite:
+      case Add::kFailsAndDamages:
+        append(fs, archive, written);
+        heldDiz = addedText;
+        damaged = add == Add::kFailsAndDamages;
+        return add == Add::kTakesFile ? 0 : 2;
     }
+    return 1;
+  }
+
+  static void append(FileSystem& fs, const std::string& path, const std::string& bytes) {
+    auto file = fs.open(path, OpenMode::kAppend);
+    file->write(bytes);
+    file->close();
   }
 
   static std::string readAll(FileSystem& fs, const std::string& path) {

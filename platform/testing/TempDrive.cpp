@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -66,6 +67,18 @@ std::string readHostFile(const std::string& path) {
 void writeHostFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+HostTime hostTimeOf(const LocalTime& date, std::int64_t nanoseconds) {
+  std::tm fields{};
+  fields.tm_year = date.year - 1900;
+  fields.tm_mon = date.month - 1;
+  fields.tm_mday = date.day;
+  fields.tm_hour = date.hour;
+  fields.tm_min = date.minute;
+  fields.tm_sec = date.second;
+  fields.tm_isdst = -1;
+  return HostTime{std::mktime(&fields), nanoseconds, date.year};
 }
 
 }  // namespace quillet::testing

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Clock.h"
 #include "platform/HostFileSystem.h"
 
 namespace quillet::testing {
@@ -44,6 +45,9 @@ class TempDrive {
   bool withD_;
   std::unique_ptr<HostFileSystem> fs_;
 };
+
+// The host time of a local date and time.
+HostTime hostTimeOf(const LocalTime& date, std::int64_t nanoseconds = 0);
 
 // Reads and writes whole host files.
 std::string readHostFile(const std::string& path);
