@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -55,6 +56,17 @@ TEST(CommandLine, SplitsProgramArgumentsAndRedirection) {
   EXPECT_TRUE(isArchiverName("zoo"));
   EXPECT_TRUE(isArchiverName("PKUNZIP"));
   EXPECT_FALSE(isArchiverName("COMMAND"));
+}
+
+TEST(HostCommandInterpreter, TakesTheTimeLimitInWholeSecondsUpToADay) {
+  EXPECT_EQ(archiverTimeLimit(nullptr), kDefaultArchiverTimeLimit);
+  EXPECT_EQ(archiverTimeLimit(""), kDefaultArchiverTimeLimit);
+  EXPECT_EQ(archiverTimeLimit("1"), std::chrono::seconds(1));
+  EXPECT_EQ(archiverTimeLimit("86400"), std::chrono::seconds(86400));
+  for (const char* malformed : {"0", "-5", "86401", "2m", " 30", "30 ", "1e3", "x",
+                                "99999999999999999999"}) {
+    EXPECT_THROW(archiverTimeLimit(malformed), std::invalid_argument) << malformed;
+  }
 }
 
 // Runs command lines the way quillet does, with the scripted stand-in for dosarc
