@@ -72,8 +72,7 @@ bool readFields(const std::vector<char>& buffer, std::size_t size, Request& requ
   return true;
 }
 
-Received receive(int channel, Request& request) {
-  std::vector<char> buffer(kRequestLimit);
+Received receive(int channel, std::vector<char>& buffer, Request& request) {
   iovec data{buffer.data(), buffer.size()};
   alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
   msghdr message{};
@@ -170,9 +169,10 @@ int serve(int channel, const CommandRunner& run) {
   // Held for the server's whole life: it ends when quillet's end of the channel closes, and each
   // command starts with them held, as a one-shot dosarc does.
   const sigset_t signalsBefore = holdTerminationSignals();
+  std::vector<char> buffer(kRequestLimit);
   for (;;) {
     Request request;
-    const Received received = receive(channel, request);
+    const Received received = receive(channel, buffer, request);
     if (received == Received::ChannelClosed) {
       return 0;
     }
