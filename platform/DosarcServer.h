@@ -1,5 +1,6 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -23,7 +24,7 @@ class DosarcServer {
   // What run() returns when no server could take the command.
   static constexpr int kNotRun = 127;
   // What run() returns when the command was cut short: past the time limit, or its server died.
-  static constexpr int kCutShort = 128 + 9;
+  static constexpr int kCutShort = 128 + SIGKILL;
 
   DosarcServer(std::string program, std::chrono::milliseconds timeLimit)
       : program_(std::move(program)), timeLimit_(timeLimit) {}
