@@ -1,27 +1,59 @@
 // dosarc NAME ARGUMENTS...: does on host paths what the DOS archiver NAME does with those
 // arguments, for the list, extract and add command lines that quillet sends.
+// dosarc --serve FD: runs such command lines for quillet, one request after another, as long as
+// quillet keeps its end of the socket FD open.
 
 #include <signal.h>
+#include <sys/socket.h>
 
+#include <charconv>
 #include <iostream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "Dosarc.h"
+#include "Serve.h"
 
-int main(int argc, char** argv) {
-  // Ctrl-C and the like wait until the command is done: an archive is replaced whole or not at
-  // all, and the temporary copies made on the way are gone before a signal can end dosarc.
-  sigset_t stopping;
-  sigset_t before;
-  sigemptyset(&stopping);
-  for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
-    sigaddset(&stopping, signal);
-  }
-  sigprocmask(SIG_BLOCK, &stopping, &before);
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+namespace {
+
+int runCommand(std::span<const std::string> arguments) {
   const int status = dosarc::runDosarc(arguments, std::cout, std::cerr);
   std::cout.flush();
-  sigprocmask(SIG_SETMASK, &before, nullptr);
+  return status;
+}
+
+// The descriptor named by `--serve FD`, when it is a seqpacket socket; -1 otherwise.
+int servedChannel(std::span<const std::string> arguments) {
+  int fd = -1;
+  if (arguments.size() != 2) {
+    return -1;
+  }
+  const std::string& text = arguments[1];
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), fd);
+  int type = 0;
+  socklen_t length = sizeof type;
+  if (error != std::errc() || end != text.data() + text.size() || fd < 0 ||
+      ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_SEQPACKET) {
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (!arguments.empty() && arguments.front() == "--serve") {
+    const int channel = servedChannel(arguments);
+    if (channel < 0) {
+      std::cerr << "dosarc: --serve needs the number of a seqpacket socket descriptor\n";
+      return 1;
+    }
+    return dosarc::serve(channel, runCommand);
+  }
+  const sigset_t signalsBefore = dosarc::holdTerminationSignals();
+  const int status = runCommand(arguments);
+  sigprocmask(SIG_SETMASK, &signalsBefore, nullptr);
   return status;
 }

@@ -1,13 +1,14 @@
 #include "platform/HostCommandInterpreter.h"
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/DosError.h"
 #include "platform/DosPath.h"
@@ -63,44 +64,6 @@ int openOutput(FileSystem& fs, const ParsedCommand& command) {
   return fd;
 }
 
-int runChild(const std::vector<std::string>& argv, const std::string& directory, int output) {
-  std::vector<char*> pointers;
-  for (const auto& argument : argv) {
-    pointers.push_back(const_cast<char*>(argument.c_str()));
-  }
-  pointers.push_back(nullptr);
-  const pid_t child = ::fork();
-  if (child < 0) {
-    return -1;
-  }
-  // The child gets a process group of its own, so that Ctrl-C at the terminal reaches only us (it
-  // then acts as ESC, between archives) and never cuts an archiver short. Set on both sides of the
-  // fork, so that the group is in place whichever side runs first.
-  if (child == 0) {
-    ::setpgid(0, 0);
-    const int input = ::open("/dev/null", O_RDONLY);
-    const int errors = ::open("/dev/null", O_WRONLY);
-    if (input < 0 || errors < 0 || ::dup2(input, STDIN_FILENO) < 0 ||
-        ::dup2(output, STDOUT_FILENO) < 0 || ::dup2(errors, STDERR_FILENO) < 0 ||
-        ::chdir(directory.c_str()) != 0) {
-      ::_exit(127);
-    }
-    ::execv(pointers[0], pointers.data());
-    ::_exit(127);
-  }
-  ::setpgid(child, child);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) {
-      return -1;
-    }
-  }
-  if (WIFEXITED(status)) {
-    return WEXITSTATUS(status);
-  }
-  return 128 + WTERMSIG(status);
-}
-
 }  // namespace
 
 ParsedCommand parseCommandLine(std::string_view commandLine) {
@@ -141,20 +104,40 @@ bool isArchiverName(std::string_view program) {
   return false;
 }
 
+HostCommandInterpreter::HostCommandInterpreter(FileSystem& fs, std::string dosarcPath,
+                                               std::chrono::milliseconds timeLimit)
+    : fs_(fs), dosarcFound_(isExecutable(dosarcPath)), server_(std::move(dosarcPath), timeLimit) {}
+
 int HostCommandInterpreter::run(std::string_view commandLine) {
   const ParsedCommand command = parseCommandLine(commandLine);
-  if (!isArchiverName(command.program) || !isExecutable(dosarc_)) {
+  if (!isArchiverName(command.program) || !dosarcFound_) {
     return 1;  // Bad command or file name
   }
-  std::vector<std::string> argv = {dosarc_, command.program};
+  std::vector<std::string> arguments = {command.program};
   for (const auto& argument : command.arguments) {
-    argv.push_back(isDosPathArgument(argument) ? fs_.hostPath(argument) : argument);
+    arguments.push_back(isDosPathArgument(argument) ? fs_.hostPath(argument) : argument);
   }
   const std::string directory = fs_.hostPath(".");
   const int output = openOutput(fs_, command);
-  const int status = runChild(argv, directory, output);
+  const int status = server_.run(arguments, directory, output);
   ::close(output);
   return status;
+}
+
+std::chrono::seconds archiverTimeLimit(const char* setting) {
+  if (setting == nullptr || *setting == '\0') {
+    return kDefaultArchiverTimeLimit;
+  }
+  const std::string_view text = setting;
+  long seconds = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error != std::errc() || end != text.data() + text.size() || seconds < 1 ||
+      seconds > kLongestArchiverTimeLimit.count()) {
+    throw std::invalid_argument("QUILLET_ARCHIVER_TIMEOUT: '" + std::string(text) +
+                                "' is not a number of seconds from 1 to " +
+                                std::to_string(kLongestArchiverTimeLimit.count()));
+  }
+  return std::chrono::seconds(seconds);
 }
 
 std::string findDosarc(const std::string& programPath) {

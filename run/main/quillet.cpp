@@ -1,4 +1,6 @@
 // The edge of the program: builds the real platform and runs Quillet on it.
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -31,8 +33,10 @@ std::string programPath(const char* invokedAs) {
 int main(int argc, char** argv) {
   using namespace quillet;
   std::optional<DriveMap> drives;
+  std::chrono::seconds archiverLimit{};
   try {
     drives = DriveMap::fromEnvironment();
+    archiverLimit = archiverTimeLimit(std::getenv("QUILLET_ARCHIVER_TIMEOUT"));
   } catch (const std::invalid_argument& error) {
     std::cerr << error.what() << '\n';
     return 0;
@@ -44,7 +48,7 @@ int main(int argc, char** argv) {
   ConsoleKeyboard keyboard;
   SystemClock clock;
   HostEnvironment environment(argc, argv, *drives);
-  HostCommandInterpreter shell(fs, findDosarc(programPath(argv[0])));
+  HostCommandInterpreter shell(fs, findDosarc(programPath(argv[0])), archiverLimit);
   Platform platform{fs, *screen, keyboard, clock, environment, shell};
   RunContext run(platform);
   return runQuillet(run);

@@ -38,13 +38,16 @@ class Installed : public ::testing::Test {
   bool exists(const std::string& relative) const { return std::filesystem::exists(root(relative)); }
 
   ProgramOutcome run(const std::vector<std::string>& arguments, const std::string& input = {},
-                     const std::string& drives = {}) {
+                     const std::string& drives = {},
+                     const std::vector<std::string>& moreEnvironment = {}) {
     ProgramStart start;
     start.program = root("BIN/QUILLET.EXE");
     start.arguments = {"QUILLET.EXE"};
     start.arguments.insert(start.arguments.end(), arguments.begin(), arguments.end());
     start.environment = {"QUILLET_DRIVES=" + (drives.empty() ? "C=" + root() : drives),
                          "PATH=" + root("BIN") + ":/usr/bin:/bin", "TERM=dumb", "TZ=UTC"};
+    start.environment.insert(start.environment.end(), moreEnvironment.begin(),
+                             moreEnvironment.end());
     start.directory = root();
     // The input is typed ahead: it is all there before the program polls the keyboard.
     start.input = input;
@@ -142,6 +145,16 @@ TEST_F(Installed, MalformedDriveMapEndsBeforeAnythingExists) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, "");
   EXPECT_TRUE(holds(outcome.err, "QUILLET_DRIVES")) << outcome.err;
+  EXPECT_FALSE(exists("QUILLET"));
+}
+
+TEST_F(Installed, MalformedArchiverTimeLimitEndsBeforeAnythingExists) {
+  const ProgramOutcome outcome = run({"C:\\UPLOAD\\*.*", "C:\\PCB\\UPLOAD.DIR"}, {}, {},
+                                     {"QUILLET_ARCHIVER_TIMEOUT=2m"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err,
+            "QUILLET_ARCHIVER_TIMEOUT: '2m' is not a number of seconds from 1 to 86400\n");
   EXPECT_FALSE(exists("QUILLET"));
 }
 
