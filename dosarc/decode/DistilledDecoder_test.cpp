@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -88,8 +89,13 @@ std::vector<std::uint8_t> distilledStream(std::initializer_list<std::uint16_t> c
     bits.put(child, 16);
   }
   bits.put(symbolBits, bitCount);
-  std::vector<std::uint8_t> stream = {static_cast<std::uint8_t>(children.size()), 0, 16};
-  stream.insert(stream.end(), bits.data().begin(), bits.data().end());
+  // The header in front of the bits, built in one piece: GCC 12 takes an insert after a
+  // three-byte initializer list for a write past its end (-Warray-bounds).
+  const std::vector<std::uint8_t>& data = bits.data();
+  std::vector<std::uint8_t> stream(3 + data.size());
+  stream[0] = static_cast<std::uint8_t>(children.size());
+  stream[2] = 16;
+  std::copy(data.begin(), data.end(), stream.begin() + 3);
   return stream;
 }
 
