@@ -3,27 +3,19 @@
 #include "archive/ArcInfo.h"
 #include "archive/DescriptionFile.h"
 #include "archive/FileFingerprint.h"
-#include "dos/Exists.h"
 #include "dos/FileDate.h"
-#include "run/RunContext.h"
+#include "state/CurrentFile.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
 namespace {
 
-void removeIfPresent(RunContext& run, const std::string& path) {
-  if (dos::EXISTS(run.fs(), path, attr::kAnyFile)) {
-    run.currentFile = path;
-    run.fs().remove(path);
-  }
-}
-
 // The DIR description becomes the FILE_ID.DIZ to add, in place of any other there.
 void takeDirDescription(RunContext& run, const std::string& fileIdDiz) {
   removeIfPresent(run, fileIdDiz);
   const std::string dirDescription = run.workDirectory + "TMP_ID.DIZ";
-  run.currentFile = dirDescription;
-  run.fs().rename(dirDescription, fileIdDiz);
+  renameNamed(run, dirDescription, fileIdDiz);
 }
 
 // An archive that already holds this very FILE_ID.DIZ, date included (a second /RF run), comes
@@ -31,13 +23,13 @@ void takeDirDescription(RunContext& run, const std::string& fileIdDiz) {
 // member itself tells the two apart. The work directory's FILE_ID.DIZ is replaced by it.
 bool alreadyHolds(RunContext& run, const std::string& archiveName, const ArchiveType& type,
                   const std::string& fileIdDiz) {
-  run.currentFile = fileIdDiz;
+  run.nameFile(fileIdDiz);
   const FileFingerprint added = fingerprintOf(run.fs(), fileIdDiz);
   std::string extractCommand = type.extractCommand;
   if (!extractMember(run, archiveName, extractCommand, "FILE_ID.DIZ")) {
     return false;
   }
-  run.currentFile = fileIdDiz;
+  run.nameFile(fileIdDiz);
   return fingerprintOf(run.fs(), fileIdDiz) == added;
 }
 
@@ -46,11 +38,11 @@ bool alreadyHolds(RunContext& run, const std::string& archiveName, const Archive
 bool addToArchive(RunContext& run, const std::string& archiveName, const ArchiveType& type,
                   const std::string& fileIdDiz) {
   const std::string archivePath = run.options.archiveDir + archiveName;
-  run.currentFile = archivePath;
+  run.nameFile(archivePath);
   const FileFingerprint before = fingerprintOf(run.fs(), archivePath);
   const int status =
       run.platform.shell.run(type.addCommand + archivePath + " " + fileIdDiz + " > NUL");
-  run.currentFile = archivePath;
+  run.nameFile(archivePath);
   const FileFingerprint after = fingerprintOf(run.fs(), archivePath);
   if (status != 0) {
     return false;

@@ -6,7 +6,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // Puts a FILE_ID.DIZ into run.options.archiveDir + archiveName with the archive's add command.
 // The file added is the DIR description that the lookup left in TMP_ID.DIZ, unless the archive's
@@ -17,7 +17,7 @@ struct RunContext;
 // Returns whether the archive took the file: false when the archiver reports a failure or leaves
 // the archive's bytes as they were, unless the archive already held this very FILE_ID.DIZ. No
 // work-directory FILE_ID.DIZ is left either way. File failures raise DosError with
-// run.currentFile naming the file.
+// the run's current file naming the file.
 bool addFileIdDiz(RunContext& run, const std::string& archiveName, const ArchiveType& type,
                   int descriptionKind);
 

@@ -124,7 +124,7 @@ TEST(AddDiz, AMissingDirDescriptionGoesToTheErrorTrap) {
   } catch (const DosError& error) {
     EXPECT_EQ(error.number(), dos_error::kFileNotFound);
   }
-  EXPECT_EQ(u.run().currentFile, "C:\\QUILLET\\TMP_ID.DIZ");
+  EXPECT_EQ(u.run().currentFile(), "C:\\QUILLET\\TMP_ID.DIZ");
   EXPECT_EQ(u.archive(), kArchiveBytes);
   EXPECT_TRUE(u.shell.lines.empty());
 }

@@ -44,7 +44,7 @@ TEST(ArcInfo, AMissingListingFileIsAFileError) {
   } catch (const DosError& error) {
     EXPECT_EQ(error.number(), dos_error::kFileNotFound);
   }
-  EXPECT_EQ(a.t.run.currentFile, "C:\\QUILLET\\ARCINFO.LST");
+  EXPECT_EQ(a.t.run.currentFile(), "C:\\QUILLET\\ARCINFO.LST");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "run/RunContext.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
@@ -126,7 +126,7 @@ ArchiveType ARCTYPE(RunContext& run, const std::string& path) {
   if (hasExcludedEnding(path)) {
     return archiveTypeOf(kind::kUnknown);
   }
-  run.currentFile = path;
+  run.nameFile(path);
   return archiveTypeOf(detectKind(run.fs(), path));
 }
 

@@ -4,7 +4,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // Archive kinds as the rest of the program numbers them.
 namespace kind {

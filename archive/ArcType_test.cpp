@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/testing/TestRun.h"
+#include "state/testing/TestRun.h"
 
 namespace quillet {
 namespace {

@@ -5,8 +5,8 @@
 #include "archive/DescriptionRewrap.h"
 #include "dos/TextLines.h"
 #include "platform/DosPath.h"
-#include "run/CurrentFile.h"
-#include "run/RunContext.h"
+#include "state/CurrentFile.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
@@ -19,12 +19,6 @@ const std::string kNewSdi = "NEW.SDI";
 
 // Description files come out of uploads made anywhere, so a bare LF ends their lines as well.
 constexpr auto kDescriptionLineEnds = dos::TextReader::LineEnds::kCarriageReturnOrLf;
-
-void removeIfPresent(RunContext& run, const std::string& path) {
-  if (existsNamed(run, path)) {
-    removeNamed(run, path);
-  }
-}
 
 // The rewritten file takes the name of the one it was made from.
 void replaceByRewrite(RunContext& run, const std::string& original, const std::string& rewrite) {

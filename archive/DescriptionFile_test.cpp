@@ -80,7 +80,7 @@ TEST(DescriptionFile, TellsTheScreenAndAsksOnlyForFileIdDizWhenItIsThere) {
             "Checking archive for FILE_ID.DIZ... found - Checking format... formatting... "
             "done.\n\n");
   EXPECT_FALSE(a.inWork("DESC.SDI"));
-  EXPECT_EQ(a.t.run.currentFile, "C:\\QUILLET\\NEW_ID.DIZ");  // the last file it renamed
+  EXPECT_EQ(a.t.run.currentFile(), "C:\\QUILLET\\NEW_ID.DIZ");  // the last file it renamed
 }
 
 TEST(DescriptionFile, CutsADescSdiOfMoreThan80Bytes) {

@@ -4,7 +4,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // Numbers for failures that are not file errors.
 namespace run_time_error {

@@ -64,7 +64,7 @@ TEST(ErrorTrap, AFullDiskWhileLoggingIsReported) {
   fs.fail(Op::kWrite, "QUILLET\\QUILLET.LOG", 61);
   t.start(kWildcard, &fs);
   EXPECT_EQ(t.errorReport(), "C:\\QUILLET\\QUILLET.LOG --- Disk Full!\r\n");
-  EXPECT_EQ(t.last->stage, 4);
+  EXPECT_EQ(stageNumber(t.last->stage), 4);
   // The report's own log line fails on the same disk: the program stops there and says so.
   EXPECT_NE(t.screen.transcript().find(
                 "Quillet had to stop at once: error 61 - C:\\QUILLET\\QUILLET.LOG\n"

@@ -2,7 +2,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // Raised where the program meets a state that cannot occur; the top of the program answers it with
 // the internal-error report. Not a std::exception, so the error trap never takes it.

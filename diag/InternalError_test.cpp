@@ -34,7 +34,7 @@ TEST(InternalErrorReport, ShowsTheStageAndCleansUp) {
 
 TEST(InternalErrorReport, PrintsTheStageAsANumber) {
   testing::TestRun t;
-  t.run.stage = 7;
+  t.run.stage = Stage::kDirEntry;
   EXPECT_THROW(reportInternalError(t.run), ProgramEnd);
   EXPECT_EQ(t.drive.read("QUILLET.ERR"),
             "Program error... Notify author and report the following: Debug code: 7 \r\n");

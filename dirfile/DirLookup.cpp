@@ -7,8 +7,8 @@
 #include "dos/TextColumns.h"
 #include "dos/TextLines.h"
 #include "platform/DosPath.h"
-#include "run/CurrentFile.h"
-#include "run/RunContext.h"
+#include "state/CurrentFile.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 

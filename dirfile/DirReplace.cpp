@@ -3,7 +3,8 @@
 #include "dos/Exists.h"
 #include "dos/MoveCopy.h"
 #include "platform/DosError.h"
-#include "run/RunContext.h"
+#include "state/CurrentFile.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
@@ -11,13 +12,6 @@ namespace {
 
 // The new DIR file waits under this name beside the old one until it takes its place.
 constexpr const char* kWaitingName = "QUILLET.$$$";
-
-void removeIfPresent(RunContext& run, const std::string& path) {
-  if (dos::EXISTS(run.fs(), path, attr::kAnyFile)) {
-    run.currentFile = path;
-    run.fs().remove(path);
-  }
-}
 
 // Clears away a half-made temporary file after a failure; the first failure is the one to report,
 // so a second one here is dropped and the current file name stays as it was.
@@ -48,9 +42,9 @@ void replaceDirFile(RunContext& run, const std::string& newCopy, const std::stri
   // Left over from a run that was cut off: it would block the rename or spoil the copy.
   removeIfPresent(run, waiting);
   try {
-    run.currentFile = newCopy;
+    run.nameFile(newCopy);
     dos::MOVE(run.fs(), newCopy, waiting, date, time);
-    run.currentFile = dirFile;
+    run.nameFile(dirFile);
     run.fs().replace(waiting, dirFile);
   } catch (const DosError&) {
     discardAfterFailure(run, waiting);

@@ -284,7 +284,7 @@ TEST(DirUpdate, AFailedWriteRenameOrCopyLeavesTheOldDirFileWhole) {
       } catch (const DosError& error) {
         EXPECT_EQ(error.number(), c.error) << what;
       }
-      EXPECT_EQ(run.currentFile, c.currentFile) << what;
+      EXPECT_EQ(run.currentFile(), c.currentFile) << what;
       EXPECT_EQ(u.dir(), before) << what;
       EXPECT_EQ(u.stampOf(UploadRun::kDirFile), "05-06-92 11:22:34") << what;
       EXPECT_FALSE(u.t.drive.exists("PCB/QUILLET.$$$")) << what;

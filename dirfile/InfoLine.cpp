@@ -5,7 +5,7 @@
 
 #include "archive/ArcInfo.h"
 #include "dos/Numbers.h"
-#include "run/RunContext.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 

@@ -11,7 +11,7 @@
 #include "run/BatchScreen.h"
 #include "run/CleanUp.h"
 #include "run/DecisionRules.h"
-#include "run/RunContext.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
@@ -31,8 +31,9 @@ void openRunLog(RunContext& run) {
   if (run.options.noLog) {
     return;
   }
-  run.currentFile = run.workDirectory + "QUILLET.LOG";
-  run.log.open(run.fs(), run.currentFile);
+  const std::string path = run.workDirectory + "QUILLET.LOG";
+  run.nameFile(path);
+  run.log.open(run.fs(), path);
   run.logStamped(" Began processing PCBoard DIR " + run.options.dirFile);
 }
 
@@ -47,7 +48,7 @@ bool escapePressed(RunContext& run) {
 }
 
 Next processFile(RunContext& run, Batch& batch, const std::string& name) {
-  run.stage = 5;
+  run.stage = Stage::kCheckingArchive;
   const std::string path = run.options.archiveDir + name;
   if (!dos::EXISTS(run.fs(), path, attr::kAnyFile)) {
     run.screen().bell();
@@ -109,7 +110,7 @@ void runBatch(RunContext& run) {
   openRunLog(run);
   processAll(run, batch);
   showSummary(run, batch);
-  run.stage = 13;
+  run.stage = Stage::kBatchDone;
   CleanUp(run);
 }
 

@@ -67,7 +67,7 @@ TEST(BatchRun, WildcardIsSortedAndUnknownKindsAreLogged) {
                                 "C:\\UPLOAD\\GAME.EXE skipped.  UNKNOWN archive type",
                                 "C:\\UPLOAD\\NOTES.DOC skipped.  UNKNOWN archive type", kDone}));
   EXPECT_FALSE(t.workDirectoryLeft());
-  EXPECT_EQ(t.last->stage, 13);
+  EXPECT_EQ(stageNumber(t.last->stage), 13);
 }
 
 TEST(BatchRun, KindLineStartsTheWorkArea) {
@@ -298,7 +298,7 @@ TEST(BatchRun, StageCodeTellsWhereTheRunStopped) {
     testing::FailingFileSystem fs(t.drive.fs());
     fs.fail(c.operation, c.pathPart, 75);
     t.start(c.spec + kDir, &fs);
-    EXPECT_EQ(t.last->stage, c.stage) << c.name;
+    EXPECT_EQ(stageNumber(t.last->stage), c.stage) << c.name;
     EXPECT_FALSE(t.errorReport().empty()) << c.name;
   }
 }

@@ -7,8 +7,9 @@
 #include "dos/TextLines.h"
 #include "run/DriveChange.h"
 #include "run/ProgramEnd.h"
-#include "run/RunContext.h"
 #include "run/WorkDirectory.h"
+#include "state/CurrentFile.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
@@ -41,10 +42,8 @@ void mergeRunLog(RunContext& run) {
   if (!dos::EXISTS(run.fs(), workLog, attr::kAnyFile)) {
     return;
   }
-  run.currentFile = run.homeDirectory + kLogName;
-  auto homeLog = run.fs().open(run.currentFile, OpenMode::kAppend);
-  run.currentFile = workLog;
-  auto source = run.fs().open(run.currentFile, OpenMode::kInput);
+  auto homeLog = openNamed(run, run.homeDirectory + kLogName, OpenMode::kAppend);
+  auto source = openNamed(run, workLog, OpenMode::kInput);
   const std::vector<std::string> lines = readAllLines(*source);
   for (const auto& line : lines) {
     dos::writeLine(*homeLog, line);
@@ -55,7 +54,7 @@ void mergeRunLog(RunContext& run) {
 
 void leaveWorkDirectory(RunContext& run) {
   run.fs().changeDirectory("..");
-  run.currentFile = run.workDirectory;
+  run.nameFile(run.workDirectory);
   run.fs().removeDirectory("QUILLET");
   ChangeDrive(run, run.startDirectory.front());
   if (run.startDirectory.find("QUILLET") == std::string::npos) {

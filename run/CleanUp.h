@@ -2,7 +2,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // The last step of every run: merges the run log into the home directory's QUILLET.LOG, empties
 // and removes the work directory, returns to the start drive and directory, and ends the program.

@@ -5,7 +5,7 @@
 #include "dos/Exists.h"
 #include "platform/DosError.h"
 #include "run/ProgramEnd.h"
-#include "run/testing/TestRun.h"
+#include "state/testing/TestRun.h"
 
 namespace quillet {
 namespace {

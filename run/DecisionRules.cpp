@@ -7,18 +7,11 @@
 #include "diag/InternalError.h"
 #include "dirfile/DirLookup.h"
 #include "dirfile/DirUpdate.h"
-#include "run/RunContext.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
 namespace {
-
-namespace stage {
-constexpr int kDescriptionFile = 6;
-constexpr int kDirEntry = 7;
-constexpr int kWriteEntry = 8;
-constexpr int kAddDiz = 9;
-}  // namespace stage
 
 // What the lookups found. A lookup that was not made finds nothing.
 struct Findings {
@@ -31,12 +24,12 @@ struct Findings {
 std::optional<Findings> lookUpDirEntryFirst(RunContext& run, const std::string& archiveName,
                                             ArchiveType& type, const DescriptionLookups& lookups) {
   Findings found;
-  run.stage = stage::kDirEntry;
+  run.stage = Stage::kDirEntry;
   found.dirEntryFound = lookups.dirEntry(run, archiveName);
   if (found.dirEntryFound) {
     return std::nullopt;
   }
-  run.stage = stage::kDescriptionFile;
+  run.stage = Stage::kDescriptionFile;
   found.descriptionKind = lookups.descriptionFile(run, archiveName, type.extractCommand);
   return found;
 }
@@ -48,14 +41,14 @@ std::optional<Findings> lookUpDescriptionFileFirst(RunContext& run, const std::s
                                                    const DescriptionLookups& lookups) {
   const RunOptions& options = run.options;
   Findings found;
-  run.stage = stage::kDescriptionFile;
+  run.stage = Stage::kDescriptionFile;
   if (!options.infoOnly && !options.replaceDiz) {
     found.descriptionKind = lookups.descriptionFile(run, archiveName, type.extractCommand);
     if (options.checkDizOnly && found.descriptionKind != description::kNone) {
       return std::nullopt;
     }
   }
-  run.stage = stage::kDirEntry;
+  run.stage = Stage::kDirEntry;
   if (!options.replacePcb) {
     found.dirEntryFound = lookups.dirEntry(run, archiveName);
   }
@@ -85,7 +78,7 @@ void writeEntryFromDescription(RunContext& run, const std::string& archiveName,
                                const ArchiveType& type, const Findings& found,
                                std::string& resultsLine) {
   const RunOptions& options = run.options;
-  run.stage = stage::kWriteEntry;
+  run.stage = Stage::kWritingEntry;
   if (!writeDirEntry(run, archiveName, found.descriptionKind, type)) {
     const std::string text =
         "DIR entry not written for " + archiveName + ": archive date could not be read";
@@ -103,7 +96,7 @@ void writeEntryFromDescription(RunContext& run, const std::string& archiveName,
 void addDizFromDirEntry(RunContext& run, const std::string& archiveName, const ArchiveType& type,
                         const Findings& found, std::string& resultsLine) {
   const RunOptions& options = run.options;
-  run.stage = stage::kAddDiz;
+  run.stage = Stage::kAddingDiz;
   if (options.cdRom) {
     return;  // archives on a CD-ROM are never written
   }

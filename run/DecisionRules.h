@@ -7,7 +7,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // The two lookups the rules choose between: the description file in the archive (returns the
 // description kind; may lower a ZOO extract command) and the archive's entry in the DIR file
@@ -25,7 +25,7 @@ DescriptionLookups archiveAndDirLookups();
 // (skipping the file under /CF or /CP when the one description it checks exists), takes at most
 // one action (write the DIR entry from the description file, put the DIR description into the
 // archive as FILE_ID.DIZ, or under /IO refresh the entry's info line), and reports the outcome in
-// the run log and in resultsLine. Sets the stage codes 6 to 9 as it goes. Findings that no rule
+// the run log and in resultsLine. Sets the stages 6 to 9 as it goes. Findings that no rule
 // covers raise the internal error.
 void decideFile(RunContext& run, const std::string& archiveName, ArchiveType& type,
                 std::string& resultsLine);

@@ -170,7 +170,7 @@ TEST(DecisionRules, EveryRowInEveryRunMode) {
     EXPECT_EQ(rig.calls, row.lookups) << what;
     EXPECT_EQ(rig.u.log(), row.log.empty() ? "" : row.log + "\r\n") << what;
     EXPECT_EQ(rig.results, row.results.empty() ? kPrevious : row.results) << what;
-    EXPECT_EQ(rig.u.run().stage, row.stage) << what;
+    EXPECT_EQ(stageNumber(rig.u.run().stage), row.stage) << what;
     EXPECT_EQ(rig.addRan(), row.action == Action::kDizPut) << what;
     if (row.action == Action::kDizPut) {
       EXPECT_EQ(rig.u.archiver.addedText, "From the DIR file\r\n") << what;
@@ -235,7 +235,7 @@ TEST(DecisionRules, FailedActionsAreReportedAsFailures) {
 TEST(DecisionRules, ADescriptionKindNoRuleCoversIsAnInternalError) {
   Rig rig({3, false});
   EXPECT_THROW(rig.decide(), InternalErrorRaised);
-  EXPECT_EQ(rig.u.run().stage, 7);
+  EXPECT_EQ(stageNumber(rig.u.run().stage), 7);
   EXPECT_EQ(rig.u.log(), "");
   EXPECT_EQ(rig.results, kPrevious);
 }

@@ -4,7 +4,7 @@
 
 #include "dos/Exists.h"
 #include "run/ProgramEnd.h"
-#include "run/RunContext.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 

@@ -4,7 +4,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // The directory that holds QUILLET.EXE, ending with a backslash: the start directory when it is
 // there, else the first PATH entry that holds it. When neither does, reports the failure on the

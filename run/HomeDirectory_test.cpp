@@ -4,7 +4,7 @@
 
 #include "dos/Exists.h"
 #include "run/ProgramEnd.h"
-#include "run/testing/TestRun.h"
+#include "state/testing/TestRun.h"
 
 namespace quillet {
 namespace {

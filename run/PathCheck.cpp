@@ -5,7 +5,7 @@
 #include "dos/Exists.h"
 #include "run/CommandLine.h"
 #include "run/ProgramEnd.h"
-#include "run/RunContext.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 

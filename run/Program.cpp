@@ -6,8 +6,8 @@
 #include "diag/FailedEnd.h"
 #include "diag/InternalError.h"
 #include "run/ProgramEnd.h"
-#include "run/RunContext.h"
 #include "run/StartUp.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 

@@ -2,7 +2,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // The whole program on the run's platform, with the error trap around it. Every way out (normal
 // end, ESC, a refused command line, a missing archive, an error report) lands here; the result is

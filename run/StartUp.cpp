@@ -11,9 +11,9 @@
 #include "run/HomeDirectory.h"
 #include "run/PathCheck.h"
 #include "run/ProgramEnd.h"
-#include "run/RunContext.h"
 #include "run/Switches.h"
 #include "run/WorkDirectory.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
@@ -28,8 +28,8 @@ void openTraceWhenAsked(RunContext& run) {
     return;
   }
   const LocalTime now = run.platform.clock.now();
-  run.currentFile = "QUILLET.DBG";
-  run.trace.open(run.fs(), run.currentFile,
+  run.nameFile("QUILLET.DBG");
+  run.trace.open(run.fs(), "QUILLET.DBG",
                  stampDate(now) + " - " + stampTime(now) +
                      " - Opened debug file with command line" + run.rawCommandLine);
 }
@@ -69,10 +69,10 @@ void startUp(RunContext& run) {
   }
   showStartBanner(run.screen());
 
-  run.stage = 1;
+  run.stage = Stage::kFindingHome;
   run.startDirectory = dos::CURPATH(run.fs());
   run.homeDirectory = LocateHome(run, run.startDirectory);
-  run.stage = 2;
+  run.stage = Stage::kReadingCommandLine;
   if (run.rawCommandLine.empty()) {
     showHelpAndEnd(run);
   }

@@ -2,7 +2,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // The program from its first step to the end of the batch run: debug trace, banner or version
 // block, home directory, command line, paths, switches and work directory, then the batch run.

@@ -10,7 +10,7 @@
 #include "dos/FileDate.h"
 #include "dos/TextLines.h"
 #include "platform/DosPath.h"
-#include "run/testing/TestRun.h"
+#include "state/testing/TestRun.h"
 
 namespace quillet::testing {
 

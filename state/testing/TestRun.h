@@ -5,7 +5,7 @@
 
 #include "platform/Platform.h"
 #include "platform/testing/TempDrive.h"
-#include "run/RunContext.h"
+#include "state/RunContext.h"
 
 namespace quillet::testing {
 
