@@ -8,7 +8,6 @@
 #include "diag/ErrorLines.h"
 #include "dos/TextLines.h"
 #include "platform/DosError.h"
-#include "run/CleanUp.h"
 #include "state/RunContext.h"
 
 namespace quillet {
@@ -47,7 +46,6 @@ void reportRunTimeError(RunContext& run, int errorNumber) {
     run.log.line(errorLogLine(run.platform.clock.now()));
   }
   report->close();
-  CleanUp(run);
 }
 
 }  // namespace quillet

@@ -5,7 +5,6 @@
 #include "diag/ErrorFile.h"
 #include "dos/Numbers.h"
 #include "dos/TextLines.h"
-#include "run/CleanUp.h"
 #include "state/RunContext.h"
 
 namespace quillet {
@@ -18,7 +17,6 @@ void reportInternalError(RunContext& run) {
   run.screen().writeLine(line);
   dos::writeLine(*report, line);
   report->close();
-  CleanUp(run);
 }
 
 }  // namespace quillet

@@ -9,7 +9,6 @@
 #include "run/ArchiveList.h"
 #include "run/Banner.h"
 #include "run/BatchScreen.h"
-#include "run/CleanUp.h"
 #include "run/DecisionRules.h"
 #include "state/RunContext.h"
 
@@ -111,7 +110,6 @@ void runBatch(RunContext& run) {
   processAll(run, batch);
   showSummary(run, batch);
   run.stage = Stage::kBatchDone;
-  CleanUp(run);
 }
 
 }  // namespace quillet

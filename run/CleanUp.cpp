@@ -6,7 +6,6 @@
 #include "dos/Exists.h"
 #include "dos/TextLines.h"
 #include "run/DriveChange.h"
-#include "run/ProgramEnd.h"
 #include "run/WorkDirectory.h"
 #include "state/CurrentFile.h"
 #include "state/RunContext.h"
@@ -67,17 +66,16 @@ void leaveWorkDirectory(RunContext& run) {
 void CleanUp(RunContext& run) {
   run.traceLine("Cleaning up the work directory");
   if (run.rawCommandLine.size() <= 1) {
-    endProgram();
+    return;
   }
   // Closed also after an error report: lines still buffered must reach the home log.
   run.log.close();
   if (!workDirectoryExists(run)) {
-    endProgram();
+    return;
   }
   mergeRunLog(run);
   deleteWorkFiles(run);
   leaveWorkDirectory(run);
-  endProgram();
 }
 
 }  // namespace quillet

@@ -4,7 +4,6 @@
 
 #include "dos/Exists.h"
 #include "platform/DosError.h"
-#include "run/ProgramEnd.h"
 #include "state/testing/TestRun.h"
 
 namespace quillet {
@@ -63,7 +62,7 @@ TEST(CleanUp, AHomeLogThatNamesTheWorkLogIsCopiedOnceNotWithoutEnd) {
   disk.selectDrive('D');
   run.workDirectory = "D:\\QUILLET\\";
 
-  EXPECT_THROW(CleanUp(run), ProgramEnd);
+  CleanUp(run);
   EXPECT_FALSE(t.drive.exists("QUILLET", 'D'));
   EXPECT_EQ(disk.currentDrive(), 'C');
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dos/Exists.h"
-#include "run/ProgramEnd.h"
+#include "run/StopNow.h"
 #include "state/RunContext.h"
 
 namespace quillet {

@@ -6,7 +6,7 @@
 
 #include "dos/Exists.h"
 #include "dos/TextLines.h"
-#include "run/ProgramEnd.h"
+#include "run/StopNow.h"
 #include "state/CurrentFile.h"
 #include "state/RunContext.h"
 
@@ -65,7 +65,7 @@ std::optional<std::string> searchPath(RunContext& run) {
     dos::writeLine(*report, line);
   }
   report->close();
-  endProgram();
+  stopNow();
 }
 
 }  // namespace

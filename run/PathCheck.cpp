@@ -4,7 +4,7 @@
 
 #include "dos/Exists.h"
 #include "run/CommandLine.h"
-#include "run/ProgramEnd.h"
+#include "run/StopNow.h"
 #include "state/RunContext.h"
 
 namespace quillet {

@@ -5,12 +5,11 @@
 #include "dirfile/InfoTemplate.h"
 #include "dos/Exists.h"
 #include "run/Banner.h"
-#include "run/BatchRun.h"
 #include "run/CommandLine.h"
 #include "run/HelpScreen.h"
 #include "run/HomeDirectory.h"
 #include "run/PathCheck.h"
-#include "run/ProgramEnd.h"
+#include "run/StopNow.h"
 #include "run/Switches.h"
 #include "run/WorkDirectory.h"
 #include "state/RunContext.h"
@@ -36,7 +35,7 @@ void openTraceWhenAsked(RunContext& run) {
 
 [[noreturn]] void showHelpAndEnd(RunContext& run) {
   showHelpScreen(run.screen());
-  endProgram();
+  stopNow();
 }
 
 void readSwitches(RunContext& run, const std::string& trimmed) {
@@ -65,7 +64,7 @@ void startUp(RunContext& run) {
   run.screen().clear();
   if (asks(run, "/VER")) {
     showVersionBlock(run.screen());
-    endProgram();
+    stopNow();
   }
   showStartBanner(run.screen());
 
@@ -91,7 +90,6 @@ void startUp(RunContext& run) {
   readSwitches(run, trimmed);
 
   setUpWorkDirectory(run);
-  runBatch(run);
 }
 
 }  // namespace quillet

@@ -5,7 +5,7 @@
 #include "dos/Exists.h"
 #include "platform/DosError.h"
 #include "run/DriveChange.h"
-#include "run/ProgramEnd.h"
+#include "run/StopNow.h"
 #include "state/CurrentFile.h"
 #include "state/RunContext.h"
 
