@@ -25,8 +25,7 @@ bool alreadyHolds(RunContext& run, const std::string& archiveName, const Archive
                   const std::string& fileIdDiz) {
   run.nameFile(fileIdDiz);
   const FileFingerprint added = fingerprintOf(run.fs(), fileIdDiz);
-  std::string extractCommand = type.extractCommand;
-  if (!extractMember(run, archiveName, extractCommand, "FILE_ID.DIZ")) {
+  if (!extractMember(run, archiveName, type, "FILE_ID.DIZ")) {
     return false;
   }
   run.nameFile(fileIdDiz);
@@ -53,15 +52,15 @@ bool addToArchive(RunContext& run, const std::string& archiveName, const Archive
 }  // namespace
 
 bool addFileIdDiz(RunContext& run, const std::string& archiveName, const ArchiveType& type,
-                  int descriptionKind) {
+                  DescriptionKind descriptionKind) {
   const std::string archivePath = run.options.archiveDir + archiveName;
   const std::string fileIdDiz = run.workDirectory + "FILE_ID.DIZ";
-  const bool replacing = descriptionKind == description::kFileIdDiz && run.options.replaceDiz;
+  const bool replacing = descriptionKind == DescriptionKind::kFileIdDiz && run.options.replaceDiz;
   run.traceLine("Adding FILE_ID.DIZ to archive - " + archivePath);
   run.screen().write(replacing ? "Replacing FILE_ID.DIZ ...  "
                                : "Adding FILE_ID.DIZ to archive...  ");
 
-  if (descriptionKind == description::kNone || replacing) {
+  if (descriptionKind == DescriptionKind::kNone || replacing) {
     takeDirDescription(run, fileIdDiz);
   }
   std::string archiveDate;

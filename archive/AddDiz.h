@@ -3,6 +3,7 @@
 #include <string>
 
 #include "archive/ArcType.h"
+#include "archive/DescriptionFile.h"
 
 namespace quillet {
 
@@ -19,6 +20,6 @@ class RunContext;
 // work-directory FILE_ID.DIZ is left either way. File failures raise DosError with
 // the run's current file naming the file.
 bool addFileIdDiz(RunContext& run, const std::string& archiveName, const ArchiveType& type,
-                  int descriptionKind);
+                  DescriptionKind descriptionKind);
 
 }  // namespace quillet

@@ -20,7 +20,7 @@ TEST(AddDiz, AddsTheDirDescriptionDatedWithTheNewestMemberAndKeepsTheArchiveStam
   u.putWork("FILE_ID.DIZ", "left by a run that was cut off\r\n");
   u.run().trace.open(u.fs(), "C:\\QUILLET.DBG", "first");
 
-  ASSERT_TRUE(addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), description::kNone));
+  ASSERT_TRUE(addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), DescriptionKind::kNone));
 
   // Listed before the add, so the new FILE_ID.DIZ cannot be the newest file.
   EXPECT_EQ(u.shell.lines, (std::vector<std::string>{
@@ -42,18 +42,18 @@ TEST(AddDiz, AddsTheDirDescriptionDatedWithTheNewestMemberAndKeepsTheArchiveStam
 TEST(AddDiz, WhichFileIsAdded) {
   struct Case {
     const char* what;
-    int kind;
+    DescriptionKind kind;
     bool replaceDiz;
     std::string added;
     bool tmpLeft;
     std::string screen;
   };
   const Case cases[] = {
-      {"/RF replaces the archive's FILE_ID.DIZ", description::kFileIdDiz, true, "DIR text", false,
-       "Replacing FILE_ID.DIZ ...  Done.\n\n"},
-      {"FILE_ID.DIZ without /RF goes back as it is", description::kFileIdDiz, false, "Own text",
+      {"/RF replaces the archive's FILE_ID.DIZ", DescriptionKind::kFileIdDiz, true, "DIR text",
+       false, "Replacing FILE_ID.DIZ ...  Done.\n\n"},
+      {"FILE_ID.DIZ without /RF goes back as it is", DescriptionKind::kFileIdDiz, false, "Own text",
        true, "Adding FILE_ID.DIZ to archive...  Done.\n\n"},
-      {"DESC.SDI: the work FILE_ID.DIZ is added", description::kDescSdi, true, "Own text", true,
+      {"DESC.SDI: the work FILE_ID.DIZ is added", DescriptionKind::kDescSdi, true, "Own text", true,
        "Adding FILE_ID.DIZ to archive...  Done.\n\n"},
   };
   for (const Case& c : cases) {
@@ -75,7 +75,7 @@ TEST(AddDiz, AFailedAddIsReportedAndTheArchiveKeepsItsStamp) {
     UploadRun u;
     u.archiver.add = outcome;
     u.putWork("TMP_ID.DIZ", "DIR text");
-    EXPECT_FALSE(addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), description::kNone))
+    EXPECT_FALSE(addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), DescriptionKind::kNone))
         << static_cast<int>(outcome);
     EXPECT_EQ(u.stampOf(UploadRun::kArchivePath), "03-04-93 10:20:30");
     EXPECT_FALSE(u.hasWork("FILE_ID.DIZ"));
@@ -105,7 +105,7 @@ TEST(AddDiz, AnUntouchedArchiveCountsAsAddedOnlyWhenItHoldsTheSameFileIdDiz) {
     u.archiver.add = c.outcome;
     u.archiver.heldDiz = c.held;
     u.putWork("TMP_ID.DIZ", "DIR text");
-    EXPECT_EQ(addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), description::kNone), c.added)
+    EXPECT_EQ(addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), DescriptionKind::kNone), c.added)
         << c.what;
     EXPECT_EQ(u.archive(), kArchiveBytes) << c.what;
     EXPECT_EQ(u.stampOf(UploadRun::kArchivePath), "03-04-93 10:20:30") << c.what;
@@ -119,7 +119,7 @@ TEST(AddDiz, AnUntouchedArchiveCountsAsAddedOnlyWhenItHoldsTheSameFileIdDiz) {
 TEST(AddDiz, AMissingDirDescriptionGoesToTheErrorTrap) {
   UploadRun u;
   try {
-    addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), description::kNone);
+    addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), DescriptionKind::kNone);
     FAIL() << "no error";
   } catch (const DosError& error) {
     EXPECT_EQ(error.number(), dos_error::kFileNotFound);

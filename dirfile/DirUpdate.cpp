@@ -92,11 +92,11 @@ class DirCopy {
   dos::TextReader reader_;
 };
 
-const char* descriptionFileName(int descriptionKind) {
-  return descriptionKind == description::kDescSdi ? "DESC.SDI" : "FILE_ID.DIZ";
+const char* descriptionFileName(DescriptionKind descriptionKind) {
+  return descriptionKind == DescriptionKind::kDescSdi ? "DESC.SDI" : "FILE_ID.DIZ";
 }
 
-std::string startMessage(int descriptionKind, bool replacePcb) {
+std::string startMessage(DescriptionKind descriptionKind, bool replacePcb) {
   const std::string file = descriptionFileName(descriptionKind);
   return replacePcb ? "Overwriting PCBoard description using " + file + "...   "
                     : "Adding contents of " + file + " to PCBoard DIR file...   ";
@@ -129,9 +129,9 @@ std::vector<std::string> readDescription(RunContext& run, const std::string& pat
 
 // FILE_ID.DIZ: the first line on the entry line, every further line on a continuation line.
 // DESC.SDI: every line an entry of its own.
-void writeDescription(DirCopy& copy, int descriptionKind, const std::vector<std::string>& lines,
-                      const std::string& lead) {
-  if (descriptionKind == description::kDescSdi) {
+void writeDescription(DirCopy& copy, DescriptionKind descriptionKind,
+                      const std::vector<std::string>& lines, const std::string& lead) {
+  if (descriptionKind == DescriptionKind::kDescSdi) {
     for (const std::string& line : lines) {
       for (const std::string& out : descSdiEntry(lead, line)) {
         copy.write(out);
@@ -159,7 +159,7 @@ void installCopy(RunContext& run, DirCopy& copy) {
 
 }  // namespace
 
-bool writeDirEntry(RunContext& run, const std::string& archiveName, int descriptionKind,
+bool writeDirEntry(RunContext& run, const std::string& archiveName, DescriptionKind descriptionKind,
                    const ArchiveType& type) {
   const RunOptions& options = run.options;
   traceStart(run);

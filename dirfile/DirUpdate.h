@@ -3,6 +3,7 @@
 #include <string>
 
 #include "archive/ArcType.h"
+#include "archive/DescriptionFile.h"
 
 namespace quillet {
 
@@ -18,7 +19,7 @@ class RunContext;
 // entry goes at the end. The entry line gets the archive's current size and date; with
 // run.options.infoLine an info line ends the description. Returns false, with the DIR file
 // untouched and the description file kept, when the archive's date cannot be read.
-bool writeDirEntry(RunContext& run, const std::string& archiveName, int descriptionKind,
+bool writeDirEntry(RunContext& run, const std::string& archiveName, DescriptionKind descriptionKind,
                    const ArchiveType& type);
 
 // Replaces the info lines of the archive's entry with a fresh one after the rest of its

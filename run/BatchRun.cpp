@@ -37,8 +37,9 @@ void openRunLog(RunContext& run) {
 }
 
 // These archivers write over the screen; the next file starts on a fresh one.
-bool leavesScreenDirty(int archiveKind) {
-  return archiveKind == kind::kArc || archiveKind == kind::kLzh || archiveKind == kind::kSqz;
+bool leavesScreenDirty(ArchiveKind archiveKind) {
+  return archiveKind == ArchiveKind::kArc || archiveKind == ArchiveKind::kLzh ||
+         archiveKind == ArchiveKind::kSqz;
 }
 
 bool escapePressed(RunContext& run) {
@@ -60,7 +61,7 @@ Next processFile(RunContext& run, Batch& batch, const std::string& name) {
   batch.type = ARCTYPE(run, path);
   run.screen().writeLine(batch.type.typeName);
   run.screen().newLine();
-  if (batch.type.kind == kind::kUnknown) {
+  if (batch.type.kind == ArchiveKind::kUnknown) {
     run.logLine(path + " skipped.  UNKNOWN archive type");
     return Next::kGoOn;
   }

@@ -143,7 +143,7 @@ struct UploadRun {
 
   FileSystem& fs() { return t.drive.fs(); }
   RunContext& run() { return t.run; }
-  ArchiveType zip() const { return archiveTypeOf(kind::kZip); }
+  ArchiveType zip() const { return archiveTypeOf(ArchiveKind::kZip); }
 
   void putArchive(const std::string& bytes, const std::string& date, const std::string& time) {
     t.drive.put("UPLOAD/TEST.ZIP", bytes);
