@@ -5,6 +5,7 @@
 #include "archive/testing/UploadRun.h"
 #include "dirfile/InfoLine.h"
 #include "platform/DosError.h"
+#include "platform/testing/FileSystemWrapper.h"
 
 namespace quillet {
 namespace {
@@ -169,9 +170,9 @@ TEST(DirUpdate, CopyFromAnotherDriveTakesTheOldDirFilesStamp) {
 }
 
 TEST(DirUpdate, UnreadableArchiveDateStopsTheUpdate) {
-  class NoArchiveStamp : public FileSystemWrapper {
+  class NoArchiveStamp : public testing::FileSystemWrapper {
    public:
-    using FileSystemWrapper::FileSystemWrapper;
+    using testing::FileSystemWrapper::FileSystemWrapper;
     DosStamp fileStamp(std::string_view path) override {
       if (path == UploadRun::kArchivePath) {
         throw DosError(dos_error::kPathFileAccessError, std::string(path));
@@ -193,7 +194,7 @@ TEST(DirUpdate, UnreadableArchiveDateStopsTheUpdate) {
 
 // Fails one chosen operation on one path: a write to the file, a rename from it, or the replace
 // that puts it in place.
-class FailingFs : public FileSystemWrapper {
+class FailingFs : public testing::FileSystemWrapper {
  public:
   enum class Op { kWrite, kRename, kReplace };
   FailingFs(FileSystem& target, Op op, std::string path, int error)
@@ -216,21 +217,16 @@ class FailingFs : public FileSystemWrapper {
   }
 
  private:
-  class FailingWrites : public DosFile {
+  class FailingWrites : public testing::DosFileWrapper {
    public:
     FailingWrites(std::unique_ptr<DosFile> file, int error)
-        : file_(std::move(file)), error_(error) {}
-    std::size_t read(std::span<char> buffer) override { return file_->read(buffer); }
+        : DosFileWrapper(std::move(file)), error_(error) {}
     void write(std::string_view bytes) override {
-      file_->write(bytes.substr(0, bytes.size() / 2));  // half-written, then the disk is full
+      target().write(bytes.substr(0, bytes.size() / 2));  // half-written, then the disk is full
       throw DosError(error_);
     }
-    void seek(std::uint64_t position) override { file_->seek(position); }
-    std::uint64_t length() override { return file_->length(); }
-    void close() override { file_->close(); }
 
    private:
-    std::unique_ptr<DosFile> file_;
     int error_;
   };
 

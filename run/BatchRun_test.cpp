@@ -4,14 +4,16 @@
 
 #include <filesystem>
 
+#include "platform/testing/FailingFileSystem.h"
 #include "run/Banner.h"
-#include "run/testing/FailingFileSystem.h"
 #include "run/testing/Installation.h"
 
 namespace quillet {
 namespace {
 
 using testing::Installation;
+using testing::MemoryScreen;
+using testing::RecordingInterpreter;
 
 const std::string kDir = " C:\\PCB\\UPLOAD.DIR";
 const std::string kBegin = "07-23-1993 - 14:05:08 Began processing PCBoard DIR C:\\PCB\\UPLOAD.DIR";
@@ -130,7 +132,7 @@ TEST(BatchRun, WildcardMatchingNothingLogsBeginAndDone) {
 }
 
 // Removes one archive from the host once the wildcard has been expanded.
-class VanishingFileSystem : public FileSystemWrapper {
+class VanishingFileSystem : public testing::FileSystemWrapper {
  public:
   VanishingFileSystem(FileSystem& target, std::string hostFile)
       : FileSystemWrapper(target), hostFile_(std::move(hostFile)) {}

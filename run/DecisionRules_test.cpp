@@ -7,6 +7,7 @@
 #include "diag/InternalError.h"
 #include "dirfile/DirLines.h"
 #include "platform/DosError.h"
+#include "platform/testing/FileSystemWrapper.h"
 
 namespace quillet {
 namespace {
@@ -197,9 +198,9 @@ TEST(DecisionRules, FailedActionsAreReportedAsFailures) {
     EXPECT_EQ(rig.results, "FILE_ID.DIZ could not be added to archive " + kPath);
   }
   {
-    class NoArchiveStamp : public FileSystemWrapper {
+    class NoArchiveStamp : public testing::FileSystemWrapper {
      public:
-      using FileSystemWrapper::FileSystemWrapper;
+      using testing::FileSystemWrapper::FileSystemWrapper;
       DosStamp fileStamp(std::string_view path) override {
         if (path == kPath) {
           throw DosError(dos_error::kPathFileAccessError, std::string(path));

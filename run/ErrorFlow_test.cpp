@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "diag/InternalError.h"
-#include "run/testing/FailingFileSystem.h"
+#include "platform/testing/FailingFileSystem.h"
 #include "run/testing/Installation.h"
 
 namespace quillet {

@@ -9,6 +9,8 @@
 namespace quillet {
 namespace {
 
+using testing::FakeEnvironment;
+
 TEST(LocateHome, CurrentDirectoryFirstThenThePathInOrder) {
   struct Case {
     const char* name;

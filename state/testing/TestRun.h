@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/testing/Fakes.h"
+#include "platform/testing/MemoryScreen.h"
 #include "platform/testing/TempDrive.h"
 #include "state/RunContext.h"
 
