@@ -303,17 +303,31 @@ std::string dateOfKey(const std::string& key) {
          std::string(columns(key, 1, 2));
 }
 
+ListingColumns readListingColumns(ArchiveKind archiveKind, ListingLines& listing) {
+  ListingColumns columns;
+  columns.count = findCount(archiveKind, listing);
+  if (columns.count.value_or(0) > 0) {
+    columns.dateKeys = collectDateKeys(archiveKind, *columns.count, listing);
+  }
+  return columns;
+}
+
+ListingColumns readListingColumns(ArchiveKind archiveKind, const std::vector<std::string>& lines) {
+  VectorListing listing(lines);
+  return readListingColumns(archiveKind, listing);
+}
+
 ListingFacts parseListing(ArchiveKind archiveKind, ListingLines& listing) {
   ListingFacts facts;
-  const auto count = findCount(archiveKind, listing);
-  facts.countFound = count.has_value();
-  facts.count = count.value_or(0);
+  const ListingColumns columns = readListingColumns(archiveKind, listing);
+  facts.countFound = columns.count.has_value();
+  facts.count = columns.count.value_or(0);
   if (facts.count == 0) {
     return facts;
   }
   // Positions 1 to count of the key table; those no file line reached stay empty and sort first.
   std::vector<std::string> table(static_cast<std::size_t>(facts.count) + 1);
-  const auto keys = collectDateKeys(archiveKind, facts.count, listing);
+  const std::vector<std::string>& keys = columns.dateKeys;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     table[i + 1] = chronological(keys[i]);
   }

@@ -27,6 +27,18 @@ struct ListingFacts {
   std::string newestDate = "--";
 };
 
+// What the columns of a listing hold, before any date is ordered: the count from the first line
+// that has the kind's count mark (nothing without one), and the date keys (yymmdd) of the first
+// `count` dated file lines, in listing order. This is the contract between quillet and the
+// archivers: each kind's columns are read here and nowhere else.
+struct ListingColumns {
+  std::optional<int> count;
+  std::vector<std::string> dateKeys;
+};
+
+ListingColumns readListingColumns(ArchiveKind archiveKind, ListingLines& listing);
+ListingColumns readListingColumns(ArchiveKind archiveKind, const std::vector<std::string>& lines);
+
 // Reads the file count and the oldest and newest file date from the listing of an archive kind, in
 // the columns its archiver writes; letter case does not matter. The first line that
 // has the kind's count mark gives the count; then the first `count` dated file lines give the

@@ -10,9 +10,9 @@
 
 #include "Archivers.h"
 #include "DosarcError.h"
-#include "KindFixtures.h"
 #include "PakTrailer.h"
-#include "TestSupport.h"
+#include "dosarc/testing/KindFixtures.h"
+#include "dosarc/testing/TestSupport.h"
 
 namespace dosarc {
 namespace {
@@ -99,19 +99,19 @@ std::vector<std::pair<Sample, std::string>> madeArchives(const fs::path& directo
                        {"LICENSE", "licence\r\n"}};
   makeZoo(directory / "MADE.ZOO", files);
   makeSqz(directory / "MADE.SQZ", files);
-  return {{{"ZOO", "made"}, readFile(directory / "MADE.ZOO")},
-          {{"SQZ", "made"}, readFile(directory / "MADE.SQZ")}};
+  return {{{"ZOO", "made"}, readHostFile(directory / "MADE.ZOO")},
+          {{"SQZ", "made"}, readHostFile(directory / "MADE.SQZ")}};
 }
 
 TEST(HeaderFuzz, MutatedSamplesAreRefusedOrHandledWhole) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   Scratch scratch;
   const AddedFile file{"FILE_ID.DIZ", "A description\r\n", 0};
   std::vector<std::pair<Sample, std::string>> archives = madeArchives(scratch.work());
   fs::remove_all(scratch.work());
   fs::create_directory(scratch.work());
   for (const Sample& sample : kSamples) {
-    archives.emplace_back(sample, readFile(*fixtures() / sample.path));
+    archives.emplace_back(sample, readHostFile(samplesFolder() / sample.path));
   }
   for (const auto& [sample, genuine] : archives) {
     const std::unique_ptr<ArchiveKind> kind = findArchiver(sample.archiver)->makeKind();
@@ -119,7 +119,7 @@ TEST(HeaderFuzz, MutatedSamplesAreRefusedOrHandledWhole) {
     Mutator mutator(static_cast<std::uint32_t>(genuine.size()));
     for (int round = 0; round < kRoundsPerSample; ++round) {
       const std::string bytes = mutator.mutate(genuine);
-      writeFile(archive, bytes);
+      writeHostFile(archive, bytes);
       SCOPED_TRACE(sample.path + " round " + std::to_string(round));
       refused([&] { kind->list(archive); });
       // Extracting may run unar or arj; the stored and self-decoded kinds are enough here.
@@ -134,7 +134,7 @@ TEST(HeaderFuzz, MutatedSamplesAreRefusedOrHandledWhole) {
         });
       }
       if (refused([&] { kind->add(archive, file); })) {
-        EXPECT_EQ(readFile(archive), bytes);
+        EXPECT_EQ(readHostFile(archive), bytes);
       } else {
         EXPECT_FALSE(refused([&] { kind->list(archive); }));
         const auto added = kind->extract(archive, file.name);

@@ -47,7 +47,7 @@ ProgramOutcome Bbs::quillet(const std::vector<std::string>& arguments) const {
   start.program = host("BBS/QUILLET.EXE");
   start.arguments = {"QUILLET.EXE"};
   start.arguments.insert(start.arguments.end(), arguments.begin(), arguments.end());
-  start.environment = toolEnvironment();
+  start.environment = testing::toolEnvironment();
   start.environment.push_back("QUILLET_DRIVES=C=" + root_.path());
   start.directory = host("BBS");
   return testing::runProgram(start);

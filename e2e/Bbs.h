@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "e2e/Tools.h"
+#include "platform/testing/ChildProcess.h"
 #include "platform/testing/TempDrive.h"
 
 namespace quillet::e2e {
+
+using testing::ProgramOutcome;
 
 // A sample BBS on a fresh temporary directory mapped as drive C:. C:\BBS is the home directory
 // (QUILLET.EXE there is a link to the program built with these tests); C:\UPLOAD and C:\PCB are

@@ -39,7 +39,7 @@ Sample loadSample() {
 }
 
 TEST(DistilledDecoder, DecodesTheSampleToTheSameTextAsSqzStores) {
-  SKIP_WITHOUT_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const Sample sample = loadSample();
   std::vector<std::uint8_t> out;
   ASSERT_TRUE(decodeDistilled(sample.packed(), sample.member.originalSize,
@@ -56,7 +56,7 @@ TEST(DistilledDecoder, DecodesTheSampleToTheSameTextAsSqzStores) {
 }
 
 TEST(DistilledDecoder, FailsOnCutDataAndForgedSizes) {
-  SKIP_WITHOUT_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const Sample sample = loadSample();
   const std::span<const std::uint8_t> packed = sample.packed();
   const std::size_t size = sample.member.originalSize;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/HostFileSystem.h"
 
@@ -47,6 +48,6 @@ class TempDrive {
 
 // Reads and writes whole host files.
 std::string readHostFile(const std::string& path);
-void writeHostFile(const std::string& path, const std::string& bytes);
+void writeHostFile(const std::string& path, std::string_view bytes);
 
 }  // namespace quillet::testing
