@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "dosarc/decode/ArcReader.h"
-#include "dosarc/decode/DecodeTestSupport.h"
 #include "dosarc/decode/Decoders.h"
 #include "dosarc/decode/SqzReader.h"
+#include "dosarc/decode/testing/DecodeTestSupport.h"
 
 namespace dosarc::decode {
 namespace {

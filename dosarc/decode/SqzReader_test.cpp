@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dosarc/decode/DecodeTestSupport.h"
+#include "dosarc/decode/testing/DecodeTestSupport.h"
 
 namespace dosarc::decode {
 namespace {
