@@ -1,15 +1,17 @@
-#include "ArcArchive.h"
-
 #include <array>
+#include <span>
 #include <vector>
 
 #include "ArcHeaders.h"
+#include "ArcListing.h"
 #include "ArcStoredMember.h"
+#include "ArchiveKinds.h"
 #include "AtomicReplace.h"
 #include "DosarcError.h"
 #include "FileAccess.h"
 #include "MemberChecks.h"
 #include "MemberName.h"
+#include "PakListing.h"
 #include "PakTrailer.h"
 #include "UnarMember.h"
 #include "dosarc/decode/Bytes.h"
@@ -18,6 +20,25 @@
 
 namespace dosarc {
 namespace {
+
+// How a listing lays out the members: ARC's layout or PAK's.
+using ListingFormat = std::string (*)(std::span<const ListedMember> members);
+
+// ARC archives, and PAK archives, which begin like ARC archives and so meet ARC commands as often
+// as PAK ones: headers read and stored members added by our own code, distilled PAK members
+// decompressed by our own decoder, the other methods by the Debian unar program.
+class ArcArchive final : public ArchiveKind {
+ public:
+  explicit ArcArchive(ListingFormat listingFormat) : listingFormat_(listingFormat) {}
+
+  std::string list(const std::filesystem::path& archive) const override;
+  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
+                                         std::string_view name) const override;
+  void add(const std::filesystem::path& archive, const AddedFile& file) const override;
+
+ private:
+  ListingFormat listingFormat_;
+};
 
 constexpr std::string_view kEndOfArchive("\x1A\x00", 2);
 constexpr std::size_t kNameField = 13;
@@ -151,6 +172,15 @@ void ArcArchive::add(const std::filesystem::path& archive, const AddedFile& file
                              std::string(kEndOfArchive) + keptTail(bytes, headers, removed);
   parseArcHeaders(result);
   replaceFileAtomically(archive, result);
+}
+
+// ARC and PAK share one module and differ in their listings only.
+std::unique_ptr<ArchiveKind> makeArcKind() {
+  return std::make_unique<ArcArchive>(&arcListing);
+}
+
+std::unique_ptr<ArchiveKind> makePakKind() {
+  return std::make_unique<ArcArchive>(&pakListing);
 }
 
 }  // namespace dosarc

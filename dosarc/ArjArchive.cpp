@@ -1,4 +1,4 @@
-#include "ArjArchive.h"
+#include "ArchiveKinds.h"
 
 #include <vector>
 
@@ -14,6 +14,21 @@
 #include "dosarc/decode/Checksums.h"
 
 namespace dosarc {
+
+namespace {
+
+// ARJ archives: headers read by our own code (for the listing and the checks), members
+// extracted and added by the Debian arj program, which alone covers every ARJ method.
+class ArjArchive final : public ArchiveKind {
+ public:
+  std::string list(const std::filesystem::path& archive) const override;
+  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
+                                         std::string_view name) const override;
+  void add(const std::filesystem::path& archive, const AddedFile& file) const override;
+};
+
+}  // namespace
+
 namespace {
 
 constexpr std::string_view kEndOfArchive("\x60\xEA\x00\x00", 4);
@@ -153,6 +168,10 @@ void ArjArchive::add(const std::filesystem::path& archive, const AddedFile& file
     throw DosarcError("arj did not add " + file.name + " as expected");
   }
   replaceFileAtomically(archive, result);
+}
+
+std::unique_ptr<ArchiveKind> makeArjKind() {
+  return std::make_unique<ArjArchive>();
 }
 
 }  // namespace dosarc

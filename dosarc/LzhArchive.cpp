@@ -1,4 +1,4 @@
-#include "LzhArchive.h"
+#include "ArchiveKinds.h"
 
 #include <cstdio>
 #include <memory>
@@ -20,6 +20,21 @@
 #include "dosarc/decode/Checksums.h"
 
 namespace dosarc {
+
+namespace {
+
+// LZH archives: read and decompressed in-process with liblhasa; a member is added by our own
+// code, which drops the old members of that name and appends a stored one.
+class LzhArchive final : public ArchiveKind {
+ public:
+  std::string list(const std::filesystem::path& archive) const override;
+  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
+                                         std::string_view name) const override;
+  void add(const std::filesystem::path& archive, const AddedFile& file) const override;
+};
+
+}  // namespace
+
 namespace {
 
 // A liblhasa reader over archive bytes already in memory.
@@ -174,6 +189,10 @@ void LzhArchive::add(const std::filesystem::path& archive, const AddedFile& file
                              lzhStoredMember(file) + endOf(bytes, headers);
   parseLzhHeaders(result);
   replaceFileAtomically(archive, result);
+}
+
+std::unique_ptr<ArchiveKind> makeLzhKind() {
+  return std::make_unique<LzhArchive>();
 }
 
 }  // namespace dosarc

@@ -1,4 +1,4 @@
-#include "SqzArchive.h"
+#include "ArchiveKinds.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,6 +17,21 @@
 #include "dosarc/decode/SqzReader.h"
 
 namespace dosarc {
+
+namespace {
+
+// SQZ archives, which no Debian program reads: listed by the decode library's reader, every method
+// decompressed by our own decoder, stored members added by our own code.
+class SqzArchive final : public ArchiveKind {
+ public:
+  std::string list(const std::filesystem::path& archive) const override;
+  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
+                                         std::string_view name) const override;
+  void add(const std::filesystem::path& archive, const AddedFile& file) const override;
+};
+
+}  // namespace
+
 namespace {
 
 using SqzMember = decode::SqzMember;
@@ -144,6 +159,10 @@ void SqzArchive::add(const std::filesystem::path& archive, const AddedFile& file
                              std::string(bytes.substr(listing.insertOffset));
   wholeListing(result);
   replaceFileAtomically(archive, result);
+}
+
+std::unique_ptr<ArchiveKind> makeSqzKind() {
+  return std::make_unique<SqzArchive>();
 }
 
 }  // namespace dosarc

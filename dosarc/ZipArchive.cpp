@@ -1,4 +1,4 @@
-#include "ZipArchive.h"
+#include "ArchiveKinds.h"
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -16,6 +16,20 @@
 #include "dosarc/decode/Checksums.h"
 
 namespace dosarc {
+
+namespace {
+
+// ZIP archives, read and written in-process with libzip; listed as PKUNZIP -V lists them.
+class ZipArchive final : public ArchiveKind {
+ public:
+  std::string list(const std::filesystem::path& archive) const override;
+  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
+                                         std::string_view name) const override;
+  void add(const std::filesystem::path& archive, const AddedFile& file) const override;
+};
+
+}  // namespace
+
 namespace {
 
 constexpr zip_uint8_t kDosArchiveAttribute = 0x20;
@@ -287,6 +301,10 @@ void ZipArchive::add(const std::filesystem::path& archive, const AddedFile& file
   // zip_close has freed the archive.
   static_cast<void>(opened.zip.release());
   replaceFileAtomically(archive, contentOf(opened.source.get()));
+}
+
+std::unique_ptr<ArchiveKind> makeZipKind() {
+  return std::make_unique<ZipArchive>();
 }
 
 }  // namespace dosarc

@@ -1,4 +1,4 @@
-#include "ZooArchive.h"
+#include "ArchiveKinds.h"
 
 #include <array>
 #include <vector>
@@ -15,6 +15,21 @@
 #include "dosarc/decode/Checksums.h"
 
 namespace dosarc {
+
+namespace {
+
+// ZOO archives: the directory chain read and stored members added by our own code, compressed
+// members decompressed by the Debian unar program.
+class ZooArchive final : public ArchiveKind {
+ public:
+  std::string list(const std::filesystem::path& archive) const override;
+  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
+                                         std::string_view name) const override;
+  void add(const std::filesystem::path& archive, const AddedFile& file) const override;
+};
+
+}  // namespace
+
 namespace {
 
 constexpr int kStoredMethod = 0;
@@ -136,6 +151,10 @@ void ZooArchive::add(const std::filesystem::path& archive, const AddedFile& file
   relink(result, kept, static_cast<std::uint32_t>(added));
   parseZooHeaders(result);
   replaceFileAtomically(archive, result);
+}
+
+std::unique_ptr<ArchiveKind> makeZooKind() {
+  return std::make_unique<ZooArchive>();
 }
 
 }  // namespace dosarc
