@@ -3,6 +3,7 @@
 #include "dos/Exists.h"
 #include "dos/MoveCopy.h"
 #include "platform/DosError.h"
+#include "platform/DosPath.h"
 #include "state/CurrentFile.h"
 #include "state/RunContext.h"
 
@@ -24,16 +25,15 @@ void discardAfterFailure(RunContext& run, const std::string& path) {
   }
 }
 
-}  // namespace
-
+// The DIR file's directory as a prefix for file names: "C:\PCB\" for "C:\PCB\UPLOAD.DIR", "C:" for
+// "C:UPLOAD.DIR".
 std::string directoryOf(const std::string& path) {
-  const auto slash = path.rfind('\\');
-  if (slash != std::string::npos) {
-    return path.substr(0, slash + 1);
-  }
-  const bool hasDrive = path.size() >= 2 && path[1] == ':';
-  return hasDrive ? path.substr(0, 2) : std::string();
+  const std::string directory = directoryPart(path);
+  const bool driveOnly = directory.empty() && path.size() >= 2 && path[1] == ':';
+  return driveOnly ? path.substr(0, 2) : directory;
 }
+
+}  // namespace
 
 void replaceDirFile(RunContext& run, const std::string& newCopy, const std::string& date,
                     const std::string& time) {

@@ -15,7 +15,4 @@ class RunContext;
 void replaceDirFile(RunContext& run, const std::string& newCopy, const std::string& date,
                     const std::string& time);
 
-// The DIR file's directory as a prefix for file names ("C:\PCB\" for "C:\PCB\UPLOAD.DIR").
-std::string directoryOf(const std::string& path);
-
 }  // namespace quillet

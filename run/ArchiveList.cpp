@@ -1,7 +1,7 @@
 #include "run/ArchiveList.h"
 
 #include "dos/FileList.h"
-#include "run/CommandLine.h"
+#include "platform/DosPath.h"
 #include "state/RunContext.h"
 
 namespace quillet {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dos/Exists.h"
-#include "run/CommandLine.h"
+#include "platform/DosPath.h"
 #include "run/StopNow.h"
 #include "state/RunContext.h"
 
