@@ -3,40 +3,31 @@
 #include "archive/ArcInfo.h"
 #include "archive/DescriptionFile.h"
 #include "archive/FileFingerprint.h"
-#include "dos/Exists.h"
 #include "dos/FileDate.h"
-#include "run/RunContext.h"
+#include "state/CurrentFile.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
 namespace {
 
-void removeIfPresent(RunContext& run, const std::string& path) {
-  if (dos::EXISTS(run.fs(), path, attr::kAnyFile)) {
-    run.currentFile = path;
-    run.fs().remove(path);
-  }
-}
-
 // The DIR description becomes the FILE_ID.DIZ to add, in place of any other there.
 void takeDirDescription(RunContext& run, const std::string& fileIdDiz) {
   removeIfPresent(run, fileIdDiz);
   const std::string dirDescription = run.workDirectory + "TMP_ID.DIZ";
-  run.currentFile = dirDescription;
-  run.fs().rename(dirDescription, fileIdDiz);
+  renameNamed(run, dirDescription, fileIdDiz);
 }
 
 // Whether the archive holds the work directory's FILE_ID.DIZ, text for text. The archive is asked
 // for its member, which takes the work file's place.
 bool holdsThisDiz(RunContext& run, const std::string& archiveName, const ArchiveType& type,
                   const std::string& fileIdDiz) {
-  run.currentFile = fileIdDiz;
+  run.nameFile(fileIdDiz);
   const FileFingerprint added = fingerprintOf(run.fs(), fileIdDiz);
-  std::string extractCommand = type.extractCommand;
-  if (!extractMember(run, archiveName, extractCommand, "FILE_ID.DIZ")) {
+  if (!extractMember(run, archiveName, type, "FILE_ID.DIZ")) {
     return false;
   }
-  run.currentFile = fileIdDiz;
+  run.nameFile(fileIdDiz);
   return fingerprintOf(run.fs(), fileIdDiz) == added;
 }
 
@@ -52,11 +43,11 @@ bool holdsThisDiz(RunContext& run, const std::string& archiveName, const Archive
 bool addToArchive(RunContext& run, const std::string& archiveName, const ArchiveType& type,
                   const std::string& fileIdDiz) {
   const std::string archivePath = run.options.archiveDir + archiveName;
-  run.currentFile = archivePath;
+  run.nameFile(archivePath);
   const FileFingerprint before = fingerprintOf(run.fs(), archivePath);
   const int status =
       run.platform.shell.run(type.addCommand + archivePath + " " + fileIdDiz + " > NUL");
-  run.currentFile = archivePath;
+  run.nameFile(archivePath);
   const FileFingerprint after = fingerprintOf(run.fs(), archivePath);
   if (after == before) {
     return status == 0 && holdsThisDiz(run, archiveName, type, fileIdDiz);
@@ -70,15 +61,15 @@ bool addToArchive(RunContext& run, const std::string& archiveName, const Archive
 }  // namespace
 
 bool addFileIdDiz(RunContext& run, const std::string& archiveName, const ArchiveType& type,
-                  int descriptionKind) {
+                  DescriptionKind descriptionKind) {
   const std::string archivePath = run.options.archiveDir + archiveName;
   const std::string fileIdDiz = run.workDirectory + "FILE_ID.DIZ";
-  const bool replacing = descriptionKind == description::kFileIdDiz && run.options.replaceDiz;
+  const bool replacing = descriptionKind == DescriptionKind::kFileIdDiz && run.options.replaceDiz;
   run.traceLine("Adding FILE_ID.DIZ to archive - " + archivePath);
   run.screen().write(replacing ? "Replacing FILE_ID.DIZ ...  "
                                : "Adding FILE_ID.DIZ to archive...  ");
 
-  if (descriptionKind == description::kNone || replacing) {
+  if (descriptionKind == DescriptionKind::kNone || replacing) {
     takeDirDescription(run, fileIdDiz);
   }
   dos::KeptFileDate archiveDate;

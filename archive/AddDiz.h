@@ -3,10 +3,11 @@
 #include <string>
 
 #include "archive/ArcType.h"
+#include "archive/DescriptionFile.h"
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // Puts a FILE_ID.DIZ into run.options.archiveDir + archiveName with the archive's add command.
 // The file added is the DIR description that the lookup left in TMP_ID.DIZ, unless the archive's
@@ -18,8 +19,9 @@ struct RunContext;
 // archive left as it was took it only when the archiver succeeded and it already held this very
 // FILE_ID.DIZ; a changed archive whose archiver reported a failure took it only when it holds
 // this FILE_ID.DIZ and still lists. No work-directory FILE_ID.DIZ is left either way. File
-// failures raise DosError with run.currentFile naming the file.
+// failures raise DosError with the run's
+// current file naming the file.
 bool addFileIdDiz(RunContext& run, const std::string& archiveName, const ArchiveType& type,
-                  int descriptionKind);
+                  DescriptionKind descriptionKind);
 
 }  // namespace quillet

@@ -20,7 +20,7 @@ TEST(AddDiz, AddsTheDirDescriptionDatedWithTheNewestMemberAndKeepsTheArchiveStam
   u.putWork("FILE_ID.DIZ", "left by a run that was cut off\r\n");
   u.run().trace.open(u.fs(), "C:\\QUILLET.DBG", "first");
 
-  ASSERT_TRUE(addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), description::kNone));
+  ASSERT_TRUE(addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), DescriptionKind::kNone));
 
   // Listed before the add, so the new FILE_ID.DIZ cannot be the newest file.
   EXPECT_EQ(u.shell.lines, (std::vector<std::string>{
@@ -42,18 +42,18 @@ TEST(AddDiz, AddsTheDirDescriptionDatedWithTheNewestMemberAndKeepsTheArchiveStam
 TEST(AddDiz, WhichFileIsAdded) {
   struct Case {
     const char* what;
-    int kind;
+    DescriptionKind kind;
     bool replaceDiz;
     std::string added;
     bool tmpLeft;
     std::string screen;
   };
   const Case cases[] = {
-      {"/RF replaces the archive's FILE_ID.DIZ", description::kFileIdDiz, true, "DIR text", false,
-       "Replacing FILE_ID.DIZ ...  Done.\n\n"},
-      {"FILE_ID.DIZ without /RF goes back as it is", description::kFileIdDiz, false, "Own text",
+      {"/RF replaces the archive's FILE_ID.DIZ", DescriptionKind::kFileIdDiz, true, "DIR text",
+       false, "Replacing FILE_ID.DIZ ...  Done.\n\n"},
+      {"FILE_ID.DIZ without /RF goes back as it is", DescriptionKind::kFileIdDiz, false, "Own text",
        true, "Adding FILE_ID.DIZ to archive...  Done.\n\n"},
-      {"DESC.SDI: the work FILE_ID.DIZ is added", description::kDescSdi, true, "Own text", true,
+      {"DESC.SDI: the work FILE_ID.DIZ is added", DescriptionKind::kDescSdi, true, "Own text", true,
        "Adding FILE_ID.DIZ to archive...  Done.\n\n"},
   };
   for (const Case& c : cases) {
@@ -95,7 +95,7 @@ TEST(AddDiz, TheVerdictIsWhatTheArchiveHoldsAfterwards) {
     UploadRun u;
     u.archiver.add = c.outcome;
     u.putWork("TMP_ID.DIZ", "DIR text");
-    EXPECT_EQ(addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), description::kNone), c.added);
+    EXPECT_EQ(addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), DescriptionKind::kNone), c.added);
     std::vector<std::string> expected = {
         list, "PKZIP -A C:\\UPLOAD\\TEST.ZIP C:\\QUILLET\\FILE_ID.DIZ > NUL"};
     expected.insert(expected.end(), c.checks.begin(), c.checks.end());
@@ -130,7 +130,7 @@ TEST(AddDiz, TheArchiveGetsItsOwnDateBack) {
     const HostTime date = testing::hostTimeOf(c.date, c.nanoseconds);
     u.fs().setFileTime(UploadRun::kArchivePath, date);
     u.putWork("TMP_ID.DIZ", "DIR text");
-    EXPECT_TRUE(addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), description::kNone));
+    EXPECT_TRUE(addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), DescriptionKind::kNone));
     EXPECT_EQ(u.stampOf(UploadRun::kArchivePath), c.shown);
     const HostTime after = u.fs().fileTime(UploadRun::kArchivePath);
     if (c.exact) {
@@ -164,7 +164,7 @@ TEST(AddDiz, AnUntouchedArchiveCountsAsAddedOnlyWhenItHoldsTheSameFileIdDiz) {
     u.archiver.add = c.outcome;
     u.archiver.heldDiz = c.held;
     u.putWork("TMP_ID.DIZ", "DIR text");
-    EXPECT_EQ(addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), description::kNone), c.added)
+    EXPECT_EQ(addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), DescriptionKind::kNone), c.added)
         << c.what;
     EXPECT_EQ(u.archive(), kArchiveBytes) << c.what;
     EXPECT_EQ(u.stampOf(UploadRun::kArchivePath), "03-04-93 10:20:30") << c.what;
@@ -178,12 +178,12 @@ TEST(AddDiz, AnUntouchedArchiveCountsAsAddedOnlyWhenItHoldsTheSameFileIdDiz) {
 TEST(AddDiz, AMissingDirDescriptionGoesToTheErrorTrap) {
   UploadRun u;
   try {
-    addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), description::kNone);
+    addFileIdDiz(u.run(), UploadRun::kArchive, u.zip(), DescriptionKind::kNone);
     FAIL() << "no error";
   } catch (const DosError& error) {
     EXPECT_EQ(error.number(), dos_error::kFileNotFound);
   }
-  EXPECT_EQ(u.run().currentFile, "C:\\QUILLET\\TMP_ID.DIZ");
+  EXPECT_EQ(u.run().currentFile(), "C:\\QUILLET\\TMP_ID.DIZ");
   EXPECT_EQ(u.archive(), kArchiveBytes);
   EXPECT_TRUE(u.shell.lines.empty());
 }

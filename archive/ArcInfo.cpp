@@ -5,8 +5,8 @@
 
 #include "archive/ListingParse.h"
 #include "dos/TextLines.h"
-#include "run/CurrentFile.h"
-#include "run/RunContext.h"
+#include "state/CurrentFile.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 

@@ -6,7 +6,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // An archive's file count and the dates ("mm-dd-yy") of its oldest and newest file.
 struct ArchiveStats {

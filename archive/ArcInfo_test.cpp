@@ -13,7 +13,8 @@ using testing::ArchiverRun;
 TEST(ArcInfo, ListsTheArchiveAndReadsTheListingBack) {
   ArchiverRun a;
   a.listing = testing::zipListing(3, {"11-02-05", "03-15-94", "07-04-00"});
-  const ArchiveStats stats = ARCINFO(a.t.run, "C:\\UPLOAD\\TEST.ZIP", archiveTypeOf(kind::kZip));
+  const ArchiveStats stats =
+      ARCINFO(a.t.run, "C:\\UPLOAD\\TEST.ZIP", archiveTypeOf(ArchiveKind::kZip));
   EXPECT_EQ(a.shell.lines,
             std::vector<std::string>{"PKUNZIP -V C:\\UPLOAD\\TEST.ZIP > C:\\QUILLET\\ARCINFO.LST"});
   EXPECT_EQ(stats.fileCount, "3");
@@ -27,7 +28,8 @@ TEST(ArcInfo, ListsTheArchiveAndReadsTheListingBack) {
 TEST(ArcInfo, AListingWithoutCountIsAnErrorWithNoFiles) {
   ArchiverRun a;
   a.listing = "PKUNZIP: cannot find TEST.ZIP\r\n";
-  const ArchiveStats stats = ARCINFO(a.t.run, "C:\\UPLOAD\\TEST.ZIP", archiveTypeOf(kind::kZip));
+  const ArchiveStats stats =
+      ARCINFO(a.t.run, "C:\\UPLOAD\\TEST.ZIP", archiveTypeOf(ArchiveKind::kZip));
   EXPECT_EQ(stats.fileCount, "0");
   EXPECT_EQ(stats.oldestDate, "--");
   EXPECT_EQ(stats.newestDate, "--");
@@ -39,12 +41,12 @@ TEST(ArcInfo, AMissingListingFileIsAFileError) {
   ArchiverRun a;
   a.listing.reset();
   try {
-    ARCINFO(a.t.run, "C:\\UPLOAD\\TEST.ARJ", archiveTypeOf(kind::kArj));
+    ARCINFO(a.t.run, "C:\\UPLOAD\\TEST.ARJ", archiveTypeOf(ArchiveKind::kArj));
     ADD_FAILURE() << "no error";
   } catch (const DosError& error) {
     EXPECT_EQ(error.number(), dos_error::kFileNotFound);
   }
-  EXPECT_EQ(a.t.run.currentFile, "C:\\QUILLET\\ARCINFO.LST");
+  EXPECT_EQ(a.t.run.currentFile(), "C:\\QUILLET\\ARCINFO.LST");
 }
 
 }  // namespace

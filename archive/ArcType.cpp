@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "run/RunContext.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
@@ -43,25 +43,25 @@ bool holdsLhaMethod(std::string_view head) {
   return false;
 }
 
-int kindFromHead(std::string_view head) {
-  int found = kind::kUnknown;
+ArchiveKind kindFromHead(std::string_view head) {
+  ArchiveKind found = ArchiveKind::kUnknown;
   if (contains(head, "\x1a")) {
-    found = kind::kArc;
+    found = ArchiveKind::kArc;
   }
   if (contains(head, "\x60\xea")) {
-    found = kind::kArj;
+    found = ArchiveKind::kArj;
   }
   if (holdsLhaMethod(head)) {
-    found = kind::kLzh;
+    found = ArchiveKind::kLzh;
   }
   if (contains(head, std::string_view("PK\x03\x04", 4))) {
-    found = kind::kZip;
+    found = ArchiveKind::kZip;
   }
   if (contains(head, "HLSQZ")) {
-    found = kind::kSqz;
+    found = ArchiveKind::kSqz;
   }
   if (contains(head, "ZOO")) {
-    found = kind::kZoo;
+    found = ArchiveKind::kZoo;
   }
   return found;
 }
@@ -80,18 +80,18 @@ std::string readAt(DosFile& file, std::size_t length) {
   return bytes;
 }
 
-int detectKind(FileSystem& fs, const std::string& path) {
+ArchiveKind detectKind(FileSystem& fs, const std::string& path) {
   auto file = fs.open(path, OpenMode::kInput);
   const std::uint64_t length = file->length();
-  int found = kind::kUnknown;
+  ArchiveKind found = ArchiveKind::kUnknown;
   if (length > kHeadLength) {
     const std::string head = readAt(*file, kHeadLength);
     found = kindFromHead(head);
-    if (found == kind::kUnknown) {
+    if (found == ArchiveKind::kUnknown) {
       file->seek(length - 2);
       const std::string tail = readAt(*file, 1);
       if (tail.size() == 1 && static_cast<unsigned char>(tail[0]) == 0xFE) {
-        found = kind::kPak;
+        found = ArchiveKind::kPak;
       }
     }
   }
@@ -101,32 +101,33 @@ int detectKind(FileSystem& fs, const std::string& path) {
 
 }  // namespace
 
-ArchiveType archiveTypeOf(int archiveKind) {
+ArchiveType archiveTypeOf(ArchiveKind archiveKind) {
   switch (archiveKind) {
-    case kind::kArc:
-      return {kind::kArc, "ARC", "ARC A ", "ARC E ", "ARC L "};
-    case kind::kArj:
-      return {kind::kArj, "ARJ", "ARJ A -e ", "ARJ E -e ", "ARJ L "};
-    case kind::kLzh:
-      return {kind::kLzh, "LZH", "LHA A ", "LHA E ", "LHA L "};
-    case kind::kPak:
-      return {kind::kPak, "PAK", "PAK A ", "PAK E ", "PAK L "};
-    case kind::kZip:
-      return {kind::kZip, "ZIP", "PKZIP -A ", "PKUNZIP -E ", "PKUNZIP -V "};
-    case kind::kSqz:
-      return {kind::kSqz, "SQZ", "SQZ A ", "SQZ E ", "SQZ L "};
-    case kind::kZoo:
-      return {kind::kZoo, "ZOO", "ZOO A ", "ZOO E ", "ZOO L "};
-    default:
-      return {};
+    case ArchiveKind::kUnknown:
+      break;
+    case ArchiveKind::kArc:
+      return {ArchiveKind::kArc, "ARC", "ARC A ", "ARC E ", "ARC L "};
+    case ArchiveKind::kArj:
+      return {ArchiveKind::kArj, "ARJ", "ARJ A -e ", "ARJ E -e ", "ARJ L "};
+    case ArchiveKind::kLzh:
+      return {ArchiveKind::kLzh, "LZH", "LHA A ", "LHA E ", "LHA L "};
+    case ArchiveKind::kPak:
+      return {ArchiveKind::kPak, "PAK", "PAK A ", "PAK E ", "PAK L "};
+    case ArchiveKind::kZip:
+      return {ArchiveKind::kZip, "ZIP", "PKZIP -A ", "PKUNZIP -E ", "PKUNZIP -V "};
+    case ArchiveKind::kSqz:
+      return {ArchiveKind::kSqz, "SQZ", "SQZ A ", "SQZ E ", "SQZ L "};
+    case ArchiveKind::kZoo:
+      return {ArchiveKind::kZoo, "ZOO", "ZOO A ", "zoo e ", "ZOO L "};
   }
+  return {};
 }
 
 ArchiveType ARCTYPE(RunContext& run, const std::string& path) {
   if (hasExcludedEnding(path)) {
-    return archiveTypeOf(kind::kUnknown);
+    return archiveTypeOf(ArchiveKind::kUnknown);
   }
-  run.currentFile = path;
+  run.nameFile(path);
   return archiveTypeOf(detectKind(run.fs(), path));
 }
 

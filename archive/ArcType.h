@@ -4,23 +4,24 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
-// Archive kinds as the rest of the program numbers them.
-namespace kind {
-constexpr int kUnknown = 0;
-constexpr int kArc = 1;
-constexpr int kArj = 2;
-constexpr int kLzh = 3;
-constexpr int kPak = 4;
-constexpr int kZip = 5;
-constexpr int kSqz = 6;
-constexpr int kZoo = 7;
-}  // namespace kind
+// Archive kinds, numbered as the program has always numbered them.
+enum class ArchiveKind {
+  kUnknown = 0,
+  kArc = 1,
+  kArj = 2,
+  kLzh = 3,
+  kPak = 4,
+  kZip = 5,
+  kSqz = 6,
+  kZoo = 7,
+};
 
-// An archive's kind with its archiver's type name and command prefixes (each ends in a blank).
+// An archive's kind with its archiver's type name and command prefixes (each ends in a blank). The
+// ZOO archiver takes its extract command in lower case.
 struct ArchiveType {
-  int kind = kind::kUnknown;
+  ArchiveKind kind = ArchiveKind::kUnknown;
   std::string typeName = "UNKNOWN";
   std::string addCommand;
   std::string extractCommand;
@@ -33,7 +34,7 @@ struct ArchiveType {
 // by the second-to-last byte. A file that cannot be opened raises DosError.
 ArchiveType ARCTYPE(RunContext& run, const std::string& path);
 
-// The table row of a kind.
-ArchiveType archiveTypeOf(int archiveKind);
+// The table row of a kind; a kind outside the table gets the row of an unknown archive.
+ArchiveType archiveTypeOf(ArchiveKind archiveKind);
 
 }  // namespace quillet

@@ -4,9 +4,8 @@
 
 #include "archive/DescriptionRewrap.h"
 #include "dos/TextLines.h"
-#include "platform/DosPath.h"
-#include "run/CurrentFile.h"
-#include "run/RunContext.h"
+#include "state/CurrentFile.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
@@ -20,23 +19,10 @@ const std::string kNewSdi = "NEW.SDI";
 // Description files come out of uploads made anywhere, so a bare LF ends their lines as well.
 constexpr auto kDescriptionLineEnds = dos::TextReader::LineEnds::kCarriageReturnOrLf;
 
-void removeIfPresent(RunContext& run, const std::string& path) {
-  if (existsNamed(run, path)) {
-    removeNamed(run, path);
-  }
-}
-
 // The rewritten file takes the name of the one it was made from.
 void replaceByRewrite(RunContext& run, const std::string& original, const std::string& rewrite) {
   removeNamed(run, original);
   renameNamed(run, rewrite, original);
-}
-
-// The ZOO archiver wants its commands in lower case.
-void lowerZooCommand(std::string& extractCommand) {
-  if (extractCommand.starts_with("ZOO")) {
-    extractCommand = lowerAscii(extractCommand);
-  }
 }
 
 void reportNotFound(RunContext& run) {
@@ -113,34 +99,33 @@ void checkSdi(RunContext& run) {
 }  // namespace
 
 // The archiver's silence means success is only seen in the file it leaves.
-bool extractMember(RunContext& run, const std::string& archiveName, std::string& extractCommand,
+bool extractMember(RunContext& run, const std::string& archiveName, const ArchiveType& type,
                    const std::string& member) {
-  lowerZooCommand(extractCommand);
   const std::string path = run.workDirectory + member;
   removeIfPresent(run, path);
-  run.platform.shell.run(extractCommand + run.options.archiveDir + archiveName + " " + member +
+  run.platform.shell.run(type.extractCommand + run.options.archiveDir + archiveName + " " + member +
                          " > NUL");
   return existsNamed(run, path);
 }
 
-int getDescriptionFile(RunContext& run, const std::string& archiveName,
-                       std::string& extractCommand) {
+DescriptionKind getDescriptionFile(RunContext& run, const std::string& archiveName,
+                                   const ArchiveType& type) {
   run.traceLine("Checking for FILE_ID.DIZ");
   run.screen().write("Checking archive for FILE_ID.DIZ... ");
-  if (extractMember(run, archiveName, extractCommand, kDiz)) {
+  if (extractMember(run, archiveName, type, kDiz)) {
     checkDiz(run);
-    return description::kFileIdDiz;
+    return DescriptionKind::kFileIdDiz;
   }
   reportNotFound(run);
 
   run.traceLine("Checking for DESC.SDI");
   run.screen().write("Checking archive for DESC.SDI... ");
-  if (extractMember(run, archiveName, extractCommand, kSdi)) {
+  if (extractMember(run, archiveName, type, kSdi)) {
     checkSdi(run);
-    return description::kDescSdi;
+    return DescriptionKind::kDescSdi;
   }
   reportNotFound(run);
-  return description::kNone;
+  return DescriptionKind::kNone;
 }
 
 }  // namespace quillet

@@ -23,8 +23,8 @@ std::string repeated(const std::string& text, int times) {
 std::string checkedDiz(const std::string& extracted) {
   ArchiverRun a;
   a.members["FILE_ID.DIZ"] = extracted;
-  std::string extract = "PKUNZIP -E ";
-  EXPECT_EQ(getDescriptionFile(a.t.run, "TEST.ZIP", extract), description::kFileIdDiz);
+  EXPECT_EQ(getDescriptionFile(a.t.run, "TEST.ZIP", archiveTypeOf(ArchiveKind::kZip)),
+            DescriptionKind::kFileIdDiz);
   EXPECT_FALSE(a.inWork("NEW_ID.DIZ"));
   return a.work("FILE_ID.DIZ");
 }
@@ -72,15 +72,15 @@ TEST(DescriptionFile, TellsTheScreenAndAsksOnlyForFileIdDizWhenItIsThere) {
   ArchiverRun a;
   a.members["FILE_ID.DIZ"] = std::string(50, 'x');
   a.members["DESC.SDI"] = "never looked at";
-  std::string extract = "PKUNZIP -E ";
-  EXPECT_EQ(getDescriptionFile(a.t.run, "TEST.ZIP", extract), description::kFileIdDiz);
+  EXPECT_EQ(getDescriptionFile(a.t.run, "TEST.ZIP", archiveTypeOf(ArchiveKind::kZip)),
+            DescriptionKind::kFileIdDiz);
   EXPECT_EQ(a.shell.lines,
             std::vector<std::string>{"PKUNZIP -E C:\\UPLOAD\\TEST.ZIP FILE_ID.DIZ > NUL"});
   EXPECT_EQ(a.t.screen.transcript(),
             "Checking archive for FILE_ID.DIZ... found - Checking format... formatting... "
             "done.\n\n");
   EXPECT_FALSE(a.inWork("DESC.SDI"));
-  EXPECT_EQ(a.t.run.currentFile, "C:\\QUILLET\\NEW_ID.DIZ");  // the last file it renamed
+  EXPECT_EQ(a.t.run.currentFile(), "C:\\QUILLET\\NEW_ID.DIZ");  // the last file it renamed
 }
 
 TEST(DescriptionFile, CutsADescSdiOfMoreThan80Bytes) {
@@ -109,8 +109,9 @@ TEST(DescriptionFile, CutsADescSdiOfMoreThan80Bytes) {
   for (const auto& c : cases) {
     ArchiverRun a;
     a.members["DESC.SDI"] = c.extracted;
-    std::string extract = "ARJ E -e ";
-    EXPECT_EQ(getDescriptionFile(a.t.run, "TEST.ARJ", extract), description::kDescSdi) << c.label;
+    EXPECT_EQ(getDescriptionFile(a.t.run, "TEST.ARJ", archiveTypeOf(ArchiveKind::kArj)),
+              DescriptionKind::kDescSdi)
+        << c.label;
     EXPECT_EQ(a.work("DESC.SDI"), c.checked) << c.label;
     EXPECT_FALSE(a.inWork("NEW.SDI")) << c.label;
     EXPECT_EQ(a.t.screen.transcript(),
@@ -124,9 +125,8 @@ TEST(DescriptionFile, FindsNothingWhenTheArchiverLeavesNothing) {
   a.t.drive.put("QUILLET/FILE_ID.DIZ", "left from the archive before");
   a.t.drive.put("QUILLET/DESC.SDI", "left from the archive before");
   a.t.run.trace.open(a.t.run.fs(), "C:\\QUILLET.DBG", "first");
-  std::string extract = "ZOO E ";
-  EXPECT_EQ(getDescriptionFile(a.t.run, "TEST.ZOO", extract), description::kNone);
-  EXPECT_EQ(extract, "zoo e ");
+  EXPECT_EQ(getDescriptionFile(a.t.run, "TEST.ZOO", archiveTypeOf(ArchiveKind::kZoo)),
+            DescriptionKind::kNone);
   EXPECT_EQ(a.shell.lines, (std::vector<std::string>{"zoo e C:\\UPLOAD\\TEST.ZOO FILE_ID.DIZ > NUL",
                                                      "zoo e C:\\UPLOAD\\TEST.ZOO DESC.SDI > NUL"}));
   EXPECT_FALSE(a.inWork("FILE_ID.DIZ"));

@@ -29,25 +29,26 @@ struct CountRule {
   bool countOnNextLine;
 };
 
-std::optional<CountRule> countRuleOf(int archiveKind) {
+std::optional<CountRule> countRuleOf(ArchiveKind archiveKind) {
   switch (archiveKind) {
-    case kind::kArc:
+    case ArchiveKind::kArc:
       return CountRule{6, "TOTAL", 14, 4, false};
-    case kind::kArj:
+    case ArchiveKind::kArj:
       return CountRule{7, "FILES", 1, 5, false};
-    case kind::kLzh:
+    case ArchiveKind::kLzh:
       return CountRule{8, "FILES", 1, 6, false};
-    case kind::kPak:
+    case ArchiveKind::kPak:
       return CountRule{1, "TOTAL", 9, 4, false};
-    case kind::kZip:
+    case ArchiveKind::kZip:
       return CountRule{64, "------", 63, 7, true};
-    case kind::kSqz:
+    case ArchiveKind::kSqz:
       return CountRule{7, "FILES.", 1, 6, false};
-    case kind::kZoo:
+    case ArchiveKind::kZoo:
       return CountRule{30, "FILES", 25, 4, false};
-    default:
-      return std::nullopt;
+    case ArchiveKind::kUnknown:
+      break;
   }
+  return std::nullopt;
 }
 
 // The count is a 16-bit integer. The count columns can hold what member names put there (a member
@@ -65,7 +66,7 @@ std::optional<int> countValue(std::string_view field) {
   return rounded < 0 ? 0 : static_cast<int>(rounded);
 }
 
-std::optional<int> findCount(int archiveKind, ListingLines& listing) {
+std::optional<int> findCount(ArchiveKind archiveKind, ListingLines& listing) {
   const auto rule = countRuleOf(archiveKind);
   if (!rule) {
     return std::nullopt;
@@ -155,36 +156,37 @@ std::string dateKey(std::string_view year, std::string_view month, std::string_v
 // Tells the file lines of a listing and reads their date keys (yymmdd), line by line in order.
 class DateKeyReader {
  public:
-  explicit DateKeyReader(int archiveKind) : kind_(archiveKind) {}
+  explicit DateKeyReader(ArchiveKind archiveKind) : kind_(archiveKind) {}
 
   // The date key of an upper-case line, or nothing when the line is not a file line.
   std::optional<std::string> keyOf(std::string_view line) {
     switch (kind_) {
-      case kind::kArc: {
+      case ArchiveKind::kArc: {
         const auto field = columnsFrom(line, 30);
         return namedMonthKey(field, lastChars(field, 2));
       }
-      case kind::kZoo: {
+      case ArchiveKind::kZoo: {
         const auto field = columns(line, 25, 9);
         return namedMonthKey(field, columns(field, 8, 2));
       }
-      case kind::kArj:
+      case ArchiveKind::kArj:
         return arjKey(columns(line, 42, 8));
-      case kind::kLzh:
+      case ArchiveKind::kLzh:
         return yearFirstKey(columns(line, 43, 8));
-      case kind::kPak:
+      case ArchiveKind::kPak:
         return pakKey(columns(line, 25, 8));
-      case kind::kZip: {
+      case ArchiveKind::kZip: {
         const auto field = columns(line, 31, 8);
         return monthFirstKey(field, columns(field, 7, 2));
       }
-      case kind::kSqz: {
+      case ArchiveKind::kSqz: {
         const auto field = columns(line, 42, 10);
         return monthFirstKey(field, lastChars(field, 2));
       }
-      default:
-        return std::nullopt;
+      case ArchiveKind::kUnknown:
+        break;
     }
+    return std::nullopt;
   }
 
  private:
@@ -240,13 +242,14 @@ class DateKeyReader {
     return dateKey(year, columns(field, 1, 2), columns(field, 4, 2));
   }
 
-  int kind_;
+  ArchiveKind kind_;
   std::string month_;
   bool arjHeaderSeen_ = false;
   bool arjRuleToSkip_ = false;
 };
 
-std::vector<std::string> collectDateKeys(int archiveKind, int count, ListingLines& listing) {
+std::vector<std::string> collectDateKeys(ArchiveKind archiveKind, int count,
+                                         ListingLines& listing) {
   std::vector<std::string> keys;
   listing.rewind();
   DateKeyReader reader(archiveKind);
@@ -300,17 +303,31 @@ std::string dateOfKey(const std::string& key) {
          std::string(columns(key, 1, 2));
 }
 
-ListingFacts parseListing(int archiveKind, ListingLines& listing) {
+ListingColumns readListingColumns(ArchiveKind archiveKind, ListingLines& listing) {
+  ListingColumns columns;
+  columns.count = findCount(archiveKind, listing);
+  if (columns.count.value_or(0) > 0) {
+    columns.dateKeys = collectDateKeys(archiveKind, *columns.count, listing);
+  }
+  return columns;
+}
+
+ListingColumns readListingColumns(ArchiveKind archiveKind, const std::vector<std::string>& lines) {
+  VectorListing listing(lines);
+  return readListingColumns(archiveKind, listing);
+}
+
+ListingFacts parseListing(ArchiveKind archiveKind, ListingLines& listing) {
   ListingFacts facts;
-  const auto count = findCount(archiveKind, listing);
-  facts.countFound = count.has_value();
-  facts.count = count.value_or(0);
+  const ListingColumns columns = readListingColumns(archiveKind, listing);
+  facts.countFound = columns.count.has_value();
+  facts.count = columns.count.value_or(0);
   if (facts.count == 0) {
     return facts;
   }
   // Positions 1 to count of the key table; those no file line reached stay empty and sort first.
   std::vector<std::string> table(static_cast<std::size_t>(facts.count) + 1);
-  const auto keys = collectDateKeys(archiveKind, facts.count, listing);
+  const std::vector<std::string>& keys = columns.dateKeys;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     table[i + 1] = chronological(keys[i]);
   }
@@ -320,7 +337,7 @@ ListingFacts parseListing(int archiveKind, ListingLines& listing) {
   return facts;
 }
 
-ListingFacts parseListing(int archiveKind, const std::vector<std::string>& lines) {
+ListingFacts parseListing(ArchiveKind archiveKind, const std::vector<std::string>& lines) {
   VectorListing listing(lines);
   return parseListing(archiveKind, listing);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/ArcType.h"
+
 namespace quillet {
 
 // The lines of an archiver listing, readable more than once.
@@ -25,13 +27,25 @@ struct ListingFacts {
   std::string newestDate = "--";
 };
 
-// Reads the file count and the oldest and newest file date from the listing of an archive kind
-// (1 to 7), in the columns its archiver writes; letter case does not matter. The first line that
+// What the columns of a listing hold, before any date is ordered: the count from the first line
+// that has the kind's count mark (nothing without one), and the date keys (yymmdd) of the first
+// `count` dated file lines, in listing order. This is the contract between quillet and the
+// archivers: each kind's columns are read here and nowhere else.
+struct ListingColumns {
+  std::optional<int> count;
+  std::vector<std::string> dateKeys;
+};
+
+ListingColumns readListingColumns(ArchiveKind archiveKind, ListingLines& listing);
+ListingColumns readListingColumns(ArchiveKind archiveKind, const std::vector<std::string>& lines);
+
+// Reads the file count and the oldest and newest file date from the listing of an archive kind, in
+// the columns its archiver writes; letter case does not matter. The first line that
 // has the kind's count mark gives the count; then the first `count` dated file lines give the
 // dates, ordered by time: years 80 to 99 are 1980 to 1999, years 00 to 79 are 2000 to 2079. A count
 // beyond what a 16-bit count holds is no count (countFound false); a negative one counts as 0.
-ListingFacts parseListing(int archiveKind, ListingLines& listing);
-ListingFacts parseListing(int archiveKind, const std::vector<std::string>& lines);
+ListingFacts parseListing(ArchiveKind archiveKind, ListingLines& listing);
+ListingFacts parseListing(ArchiveKind archiveKind, const std::vector<std::string>& lines);
 
 // The "mm-dd-yy" text of a yymmdd date key; an empty key gives "--".
 std::string dateOfKey(const std::string& key);

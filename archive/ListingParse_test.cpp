@@ -17,7 +17,7 @@ struct Expected {
   std::string newest;
 };
 
-void expectFacts(int archiveKind, const Lines& lines, const Expected& expected,
+void expectFacts(ArchiveKind archiveKind, const Lines& lines, const Expected& expected,
                  const std::string& label) {
   const ListingFacts facts = parseListing(archiveKind, lines);
   EXPECT_EQ(facts.count, expected.count) << label;
@@ -30,12 +30,12 @@ void expectFacts(int archiveKind, const Lines& lines, const Expected& expected,
 TEST(ListingParse, ReadsCountAndDatesOfEveryKind) {
   struct Case {
     const char* label;
-    int archiveKind;
+    ArchiveKind archiveKind;
     Lines lines;
   };
   const Case cases[] = {
       {"ARC",
-       kind::kArc,
+       ArchiveKind::kArc,
        {columnsLine({{1, "Name"}, {15, "Length"}, {30, "Date"}}),
         columnsLine({{1, "============"}, {15, "========"}, {30, "========="}}),
         columnsLine({{1, "README.TXT"}, {15, "    1234"}, {30, " 2 Nov 05"}}),
@@ -44,7 +44,7 @@ TEST(ListingParse, ReadsCountAndDatesOfEveryKind) {
         columnsLine({{9, "===="}, {15, "========"}}),
         columnsLine({{6, "Total"}, {14, "   3"}, {19, "    1567"}})}},
       {"ARJ",
-       kind::kArj,
+       ArchiveKind::kArj,
        {columnsLine({{1, "Processing archive: C:\\UPLOAD\\TEST.ARJ"}}),
         columnsLine(
             {{1, "Filename"}, {16, "Original"}, {25, "Compressed"}, {42, "DateTime modified"}}),
@@ -55,7 +55,7 @@ TEST(ListingParse, ReadsCountAndDatesOfEveryKind) {
         columnsLine({{1, "------------"}, {16, "--------"}}),
         columnsLine({{1, "    3"}, {7, "files"}, {16, "1567"}})}},
       {"LZH",
-       kind::kLzh,
+       ArchiveKind::kLzh,
        {columnsLine({{1, " Name"}, {15, "Original"}, {43, "Stamp"}}),
         columnsLine({{1, "--------------"}, {15, "--------"}, {43, "--------"}}),
         columnsLine({{1, "README.TXT"}, {15, "1234"}, {43, "05-11-02"}}),
@@ -64,22 +64,22 @@ TEST(ListingParse, ReadsCountAndDatesOfEveryKind) {
         columnsLine({{1, "--------------"}, {15, "--------"}}),
         columnsLine({{1, "     3"}, {8, "files"}, {15, "1567"}})}},
       {"PAK",
-       kind::kPak,
+       ArchiveKind::kPak,
        {columnsLine({{1, "Name"}, {14, "Length"}, {25, "Date"}}),
         columnsLine({{1, "README.TXT"}, {14, "1234"}, {25, "11-02-05"}, {34, "10:00"}}),
         columnsLine({{1, "FILE_ID.DIZ"}, {14, "321"}, {25, "03-15-94"}, {34, "10:00"}}),
         columnsLine({{1, "Y2K.TXT"}, {14, "12"}, {25, "07-04-00"}, {34, "10:00"}}),
         columnsLine({{1, "total"}, {9, "   3"}, {14, "1567"}})}},
-      {"ZIP", kind::kZip, {}},  // filled below from the shared ZIP layout
+      {"ZIP", ArchiveKind::kZip, {}},  // filled below from the shared ZIP layout
       {"SQZ",
-       kind::kSqz,
+       ArchiveKind::kSqz,
        {columnsLine({{1, "Name"}, {20, "Original"}, {42, "Date"}}),
         columnsLine({{1, "README.TXT"}, {20, "1234"}, {42, "11-02-2005"}}),
         columnsLine({{1, "FILE_ID.DIZ"}, {20, "321"}, {42, "03-15-1994"}}),
         columnsLine({{1, "Y2K.TXT"}, {20, "12"}, {42, "07-04-2000"}}),
         columnsLine({{1, "     3"}, {7, "Files."}, {20, "1567"}})}},
       {"ZOO",
-       kind::kZoo,
+       ArchiveKind::kZoo,
        {columnsLine({{1, "Length"}, {10, "CF"}, {25, "Date"}, {36, "Archive Member"}}),
         columnsLine({{1, "--------"}, {10, "---"}, {25, "---------"}, {36, "--------------"}}),
         columnsLine({{1, "    1234"}, {10, "50%"}, {25, " 2 Nov 05"}, {36, "readme.txt"}}),
@@ -90,7 +90,7 @@ TEST(ListingParse, ReadsCountAndDatesOfEveryKind) {
   };
   for (const auto& c : cases) {
     Lines lines = c.lines;
-    if (c.archiveKind == kind::kZip) {
+    if (c.archiveKind == ArchiveKind::kZip) {
       std::string text = testing::zipListing(3, {"11-02-05", "03-15-94", "07-04-00"});
       for (std::size_t at; (at = text.find("\r\n")) != std::string::npos; text.erase(0, at + 2)) {
         lines.push_back(text.substr(0, at));
@@ -105,85 +105,85 @@ TEST(ListingParse, HandlesTheListingsEdges) {
   const std::string pakTotal = columnsLine({{1, "Total"}, {9, "   2"}});
   struct Case {
     const char* label;
-    int archiveKind;
+    ArchiveKind archiveKind;
     Lines lines;
     Expected expected;
   };
   const Case cases[] = {
       {"one file: oldest and newest alike",
-       kind::kPak,
+       ArchiveKind::kPak,
        {columnsLine({{25, "07-23-93"}}), columnsLine({{1, "Total"}, {9, "   1"}})},
        {1, "07-23-93", "07-23-93"}},
       {"dates of one century sort by day",
-       kind::kPak,
+       ArchiveKind::kPak,
        {columnsLine({{25, "07-23-93"}}), columnsLine({{25, "01-02-92"}}),
         columnsLine({{25, "12-31-92"}}), columnsLine({{1, "Total"}, {9, "   3"}})},
        {3, "01-02-92", "07-23-93"}},
       {"lines after the count-th file line are not read",
-       kind::kPak,
+       ArchiveKind::kPak,
        {columnsLine({{25, "07-23-93"}}), columnsLine({{25, "01-02-92"}}),
         columnsLine({{25, "12-31-99"}}), pakTotal},
        {2, "01-02-92", "07-23-93"}},
       {"the first count line counts",
-       kind::kPak,
+       ArchiveKind::kPak,
        {columnsLine({{25, "07-23-93"}}), pakTotal, columnsLine({{1, "Total"}, {9, "   9"}})},
        {2, "--", "07-23-93"}},
       {"fewer file lines than the count: the oldest is empty",
-       kind::kZip,
+       ArchiveKind::kZip,
        {columnsLine({{31, "07-23-93"}}), columnsLine({{64, "------"}}),
         columnsLine({{63, "      4"}})},
        {4, "--", "07-23-93"}},
       {"no file line at all",
-       kind::kZip,
+       ArchiveKind::kZip,
        {columnsLine({{64, "------"}}), columnsLine({{63, "      2"}})},
        {2, "--", "--"}},
       {"a count of 0",
-       kind::kPak,
+       ArchiveKind::kPak,
        {columnsLine({{25, "07-23-93"}}), columnsLine({{1, "Total"}, {9, "   0"}})},
        {0, "--", "--"}},
       {"a negative count counts as none",
-       kind::kArj,
+       ArchiveKind::kArj,
        {columnsLine({{1, "   -3"}, {7, "FILES"}})},
        {0, "--", "--"}},
       {"ARC and ZOO days get their zero; an unknown month keeps the one before",
-       kind::kArc,
+       ArchiveKind::kArc,
        {columnsLine({{30, " 5 Jan 93"}}), columnsLine({{30, "12 Xyz 92"}}),
         columnsLine({{30, "05 Feb 93"}}), columnsLine({{6, "TOTAL"}, {14, "   3"}})},
        {3, "01-12-92", "02-05-93"}},
       {"ZOO's year stands in columns 32 and 33",
-       kind::kZoo,
+       ArchiveKind::kZoo,
        {columnsLine({{25, " 7 Aug 01"}, {36, "a.txt"}}), columnsLine({{25, "30 Dec 99"}}),
         columnsLine({{25, "   2"}, {30, "FILES"}})},
        {2, "12-30-99", "08-07-01"}},
       {"year 00 counts only where the field is a whole date",
-       kind::kPak,
+       ArchiveKind::kPak,
        {columnsLine({{25, "13-01-00"}}), columnsLine({{25, "01-32-00"}}),
         columnsLine({{25, "01/01/00"}}), columnsLine({{25, "01-01-00"}}),
         columnsLine({{25, "12-31-99"}}), pakTotal},
        {2, "12-31-99", "01-01-00"}},
       {"ARC year 00 needs a month name",
-       kind::kArc,
+       ArchiveKind::kArc,
        {columnsLine({{30, "01 Foo 00"}}), columnsLine({{30, "01 Jan 00"}}),
         columnsLine({{6, "TOTAL"}, {14, "   1"}})},
        {1, "01-01-00", "01-01-00"}},
       {"LZH year 00",
-       kind::kLzh,
+       ArchiveKind::kLzh,
        {columnsLine({{43, "00-02-29"}}), columnsLine({{43, "99-02-28"}}),
         columnsLine({{1, "     2"}, {8, "FILES"}})},
        {2, "02-28-99", "02-29-00"}},
       {"years up to 79 are this century, from 80 the last",
-       kind::kZip,
+       ArchiveKind::kZip,
        {columnsLine({{31, "01-01-80"}}), columnsLine({{31, "12-31-79"}}),
         columnsLine({{64, "------"}}), columnsLine({{63, "      2"}})},
        {2, "01-01-80", "12-31-79"}},
       {"ARJ: dated lines before the header and the rule under it are no files",
-       kind::kArj,
+       ArchiveKind::kArj,
        {columnsLine({{42, "93-01-01"}}), columnsLine({{42, "DateTime"}}),
         columnsLine({{42, "93-02-02"}}), columnsLine({{42, "93-03-03"}}),
         columnsLine({{1, "    1"}, {7, "files"}})},
        {1, "03-03-93", "03-03-93"}},
       {"ZIP: the count line follows the first rule in columns 64 to 69",
-       kind::kZip,
+       ArchiveKind::kZip,
        {columnsLine({{31, "07-23-93"}}), columnsLine({{63, "-------"}}),
         columnsLine({{63, "      1"}}), columnsLine({{64, "------"}}),
         columnsLine({{63, "      7"}})},
@@ -198,8 +198,8 @@ TEST(ListingParse, ACountIsFoundOnlyWhereTheKindWritesIt) {
   const Lines withoutCount = {columnsLine({{25, "07-23-93"}}), columnsLine({{2, "Total 1"}})};
   const Lines zipRuleLast = {columnsLine({{31, "07-23-93"}}), columnsLine({{64, "------"}})};
   for (const auto& [archiveKind, lines] :
-       {std::pair{kind::kPak, withoutCount}, std::pair{kind::kZip, zipRuleLast},
-        std::pair{kind::kZip, Lines{}}}) {
+       {std::pair{ArchiveKind::kPak, withoutCount}, std::pair{ArchiveKind::kZip, zipRuleLast},
+        std::pair{ArchiveKind::kZip, Lines{}}}) {
     const ListingFacts facts = parseListing(archiveKind, lines);
     EXPECT_FALSE(facts.countFound);
     EXPECT_EQ(facts.count, 0);
@@ -211,9 +211,11 @@ TEST(ListingParse, ACountIsFoundOnlyWhereTheKindWritesIt) {
 // Member names can stand in the count columns, so a count beyond 16 bits is no count rather than
 // an overflow that would end the run.
 TEST(ListingParse, ACountBeyondSixteenBitsIsNoCount) {
-  EXPECT_EQ(parseListing(kind::kArj, {columnsLine({{1, "32767"}, {7, "FILES"}})}).count, 32767);
+  EXPECT_EQ(parseListing(ArchiveKind::kArj, {columnsLine({{1, "32767"}, {7, "FILES"}})}).count,
+            32767);
   for (const char* count : {"32768", "1E+09", "9E9999"}) {
-    const ListingFacts facts = parseListing(kind::kArj, {columnsLine({{1, count}, {7, "FILES"}})});
+    const ListingFacts facts =
+        parseListing(ArchiveKind::kArj, {columnsLine({{1, count}, {7, "FILES"}})});
     EXPECT_FALSE(facts.countFound) << count;
     EXPECT_EQ(facts.count, 0) << count;
   }
@@ -223,7 +225,7 @@ TEST(ListingParse, ACountBeyondSixteenBitsIsNoCount) {
       columnsLine({{31, "05-06-94"}, {63, "-------"}}),
       columnsLine({{31, "05-06-94"}, {63, "99999"}}),
   };
-  EXPECT_FALSE(parseListing(kind::kZip, spoofed).countFound);
+  EXPECT_FALSE(parseListing(ArchiveKind::kZip, spoofed).countFound);
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "run/RunContext.h"
+#include "state/CurrentFile.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
 std::unique_ptr<DosFile> openErrorFile(RunContext& run) {
-  run.currentFile = run.homeDirectory + "QUILLET.ERR";
-  return run.fs().open(run.currentFile, OpenMode::kOutput);
+  return openNamed(run, run.homeDirectory + "QUILLET.ERR", OpenMode::kOutput);
 }
 
 }  // namespace quillet

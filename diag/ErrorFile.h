@@ -6,7 +6,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // QUILLET.ERR in the home directory (in the current directory while the home is not known yet),
 // emptied: it holds the last report only. It becomes the current file name, so read the name of

@@ -8,8 +8,7 @@
 #include "diag/ErrorLines.h"
 #include "dos/TextLines.h"
 #include "platform/DosError.h"
-#include "run/CleanUp.h"
-#include "run/RunContext.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
@@ -38,7 +37,7 @@ int runTimeErrorNumber(const std::exception& failure) {
 }
 
 void reportRunTimeError(RunContext& run, int errorNumber) {
-  const ErrorLines lines = errorLinesFor(errorNumber, run.currentFile);
+  const ErrorLines lines = errorLinesFor(errorNumber, run.currentFile());
   auto report = openErrorFile(run);
   run.screen().newLine();
   run.screen().writeLine(lines.screen);
@@ -47,7 +46,6 @@ void reportRunTimeError(RunContext& run, int errorNumber) {
     run.log.line(errorLogLine(run.platform.clock.now()));
   }
   report->close();
-  CleanUp(run);
 }
 
 }  // namespace quillet

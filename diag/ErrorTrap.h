@@ -4,7 +4,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // Numbers for failures that are not file errors.
 namespace run_time_error {
@@ -16,8 +16,9 @@ constexpr int kInternalError = 51;
 // The error number the user sees for a failure the program did not handle on the spot.
 int runTimeErrorNumber(const std::exception& failure);
 
-// The error trap: names the current file on the screen and in QUILLET.ERR, puts an error line in
-// the run log when it is open, and ends the program through the clean-up.
-[[noreturn]] void reportRunTimeError(RunContext& run, int errorNumber);
+// The report of a run-time error: names the current file on the screen and in QUILLET.ERR, and
+// puts an error line in the run log when it is open. The clean-up follows it. Failures raise
+// DosError: a report that fails is not reported again.
+void reportRunTimeError(RunContext& run, int errorNumber);
 
 }  // namespace quillet

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dos/Numbers.h"
-#include "run/RunContext.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 

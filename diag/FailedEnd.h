@@ -4,7 +4,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // What is left when a failure strikes while a report or the clean-up runs: a plain message with
 // the failure's number and what it concerns (a file operation names its path), and the program

@@ -5,20 +5,18 @@
 #include "diag/ErrorFile.h"
 #include "dos/Numbers.h"
 #include "dos/TextLines.h"
-#include "run/CleanUp.h"
-#include "run/RunContext.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
 void reportInternalError(RunContext& run) {
   auto report = openErrorFile(run);
   const std::string line = "Program error... Notify author and report the following: Debug code:" +
-                           dos::printedNumber(run.stage);
+                           dos::printedNumber(stageNumber(run.stage));
   run.screen().newLine();
   run.screen().writeLine(line);
   dos::writeLine(*report, line);
   report->close();
-  CleanUp(run);
 }
 
 }  // namespace quillet

@@ -2,7 +2,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // Raised where the program meets a state that cannot occur; the top of the program answers it with
 // the internal-error report. Not a std::exception, so the error trap never takes it.
@@ -12,7 +12,8 @@ struct InternalErrorRaised {};
   throw InternalErrorRaised{};
 }
 
-// Shows the stage code on the screen and in QUILLET.ERR and ends the program through the clean-up.
-[[noreturn]] void reportInternalError(RunContext& run);
+// Shows the stage's number on the screen and in QUILLET.ERR. The clean-up follows it. Failures
+// raise DosError.
+void reportInternalError(RunContext& run);
 
 }  // namespace quillet

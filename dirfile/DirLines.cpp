@@ -2,11 +2,15 @@
 
 #include <array>
 
+#include "archive/DescriptionRewrap.h"
+
 namespace quillet {
+
+// A FILE_ID.DIZ line fills the description column exactly.
+static_assert(kDizWidth == kDescriptionWidth);
 
 namespace {
 constexpr std::size_t kSizeEndColumn = 21;
-constexpr std::size_t kDescriptionColumn = 34;
 constexpr std::size_t kInfoLabelWidth = 7;
 constexpr std::array<std::string_view, 3> kInfoLabels = {"Files: ", "Newest:", "Oldest:"};
 }  // namespace
@@ -24,8 +28,7 @@ std::string entryLead(std::string_view name, std::string_view sizeText, std::str
 }
 
 std::string continuationLine(std::string_view text) {
-  std::string line(kDescriptionColumn - 3, ' ');
-  line += "| ";
+  std::string line(kContinuationPrefix);
   line += text;
   return line;
 }

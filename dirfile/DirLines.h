@@ -7,10 +7,18 @@
 
 namespace quillet {
 
-// The lines of a DIR entry as the update writes them.
+// The layout of a PCBoard DIR file, owned here. An entry line holds the name, the size and the
+// date, then the description from column 34; the description goes on in continuation lines, which
+// begin with a blank.
 
-// Width of the description column, columns 34 to 78.
+// The description column: from column 34, 45 characters wide (to column 78).
+constexpr std::size_t kDescriptionColumn = 34;
 constexpr std::size_t kDescriptionWidth = 45;
+
+// What stands in front of the description on a continuation line the update writes: 31 spaces and
+// "| ".
+inline constexpr std::string_view kContinuationPrefix = "                               | ";
+static_assert(kContinuationPrefix.size() == kDescriptionColumn - 1);
 
 // The start of every entry line: the name, the size ending in column 21 (one space after the name
 // when the two do not fit in 21 columns), two spaces, the "mm-dd-yy" date, two spaces.

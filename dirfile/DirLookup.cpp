@@ -3,27 +3,22 @@
 #include <string_view>
 
 #include "dirfile/DirEntryName.h"
+#include "dirfile/DirLines.h"
 #include "dirfile/ExclusionList.h"
 #include "dos/TextColumns.h"
 #include "dos/TextLines.h"
 #include "platform/DosPath.h"
-#include "run/CurrentFile.h"
-#include "run/RunContext.h"
+#include "state/CurrentFile.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
 namespace {
 
-constexpr std::size_t kDescriptionColumn = 34;
-
 // The quick check compares the line's start as it stands: no padding removed, nothing required
 // after the name.
 bool startsWithName(std::string_view line, const std::string& archiveName) {
   return upperAscii(line.substr(0, archiveName.size())) == archiveName;
-}
-
-bool continuesDescription(std::string_view line) {
-  return !line.empty() && line.front() == ' ';
 }
 
 bool quickCheck(RunContext& run, const std::string& archiveName) {
@@ -51,7 +46,7 @@ bool copyEntryDescription(RunContext& run, const std::string& archiveName,
     if (found && !inDescription) {
       break;
     }
-    if (!continuesDescription(line)) {
+    if (!isContinuationLine(line)) {
       inDescription = false;
     }
     if (!inDescription && !isEntryLineFor(line, archiveName)) {

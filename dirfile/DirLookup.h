@@ -4,7 +4,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // Looks for the archive's entry in the DIR file (run.options.dirFile). In full mode it writes the
 // entry's description, less the lines QUILLET.XLD excludes, to TMP_ID.DIZ in the work directory;

@@ -183,7 +183,7 @@ TEST(DirLookup, AMissingDirFileIsAFileError) {
     } catch (const DosError& error) {
       EXPECT_EQ(error.number(), dos_error::kFileNotFound);
     }
-    EXPECT_EQ(a.t.run.currentFile, "C:\\PCB\\DIR1");
+    EXPECT_EQ(a.t.run.currentFile(), "C:\\PCB\\DIR1");
   }
 }
 

@@ -3,7 +3,9 @@
 #include "dos/Exists.h"
 #include "dos/MoveCopy.h"
 #include "platform/DosError.h"
-#include "run/RunContext.h"
+#include "platform/DosPath.h"
+#include "state/CurrentFile.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
@@ -11,13 +13,6 @@ namespace {
 
 // The new DIR file waits under this name beside the old one until it takes its place.
 constexpr const char* kWaitingName = "QUILLET.$$$";
-
-void removeIfPresent(RunContext& run, const std::string& path) {
-  if (dos::EXISTS(run.fs(), path, attr::kAnyFile)) {
-    run.currentFile = path;
-    run.fs().remove(path);
-  }
-}
 
 // Clears away a half-made temporary file after a failure; the first failure is the one to report,
 // so a second one here is dropped and the current file name stays as it was.
@@ -30,16 +25,15 @@ void discardAfterFailure(RunContext& run, const std::string& path) {
   }
 }
 
-}  // namespace
-
+// The DIR file's directory as a prefix for file names: "C:\PCB\" for "C:\PCB\UPLOAD.DIR", "C:" for
+// "C:UPLOAD.DIR".
 std::string directoryOf(const std::string& path) {
-  const auto slash = path.rfind('\\');
-  if (slash != std::string::npos) {
-    return path.substr(0, slash + 1);
-  }
-  const bool hasDrive = path.size() >= 2 && path[1] == ':';
-  return hasDrive ? path.substr(0, 2) : std::string();
+  const std::string directory = directoryPart(path);
+  const bool driveOnly = directory.empty() && path.size() >= 2 && path[1] == ':';
+  return driveOnly ? path.substr(0, 2) : directory;
 }
+
+}  // namespace
 
 void replaceDirFile(RunContext& run, const std::string& newCopy, const std::string& date,
                     const std::string& time) {
@@ -48,9 +42,9 @@ void replaceDirFile(RunContext& run, const std::string& newCopy, const std::stri
   // Left over from a run that was cut off: it would block the rename or spoil the copy.
   removeIfPresent(run, waiting);
   try {
-    run.currentFile = newCopy;
+    run.nameFile(newCopy);
     dos::MOVE(run.fs(), newCopy, waiting, date, time);
-    run.currentFile = dirFile;
+    run.nameFile(dirFile);
     run.fs().replace(waiting, dirFile);
   } catch (const DosError&) {
     discardAfterFailure(run, waiting);

@@ -6,23 +6,19 @@
 #include <vector>
 
 #include "archive/DescriptionFile.h"
+#include "dirfile/ArchiveSize.h"
 #include "dirfile/DirEntryName.h"
 #include "dirfile/DirLines.h"
 #include "dirfile/DirReplace.h"
 #include "dirfile/InfoLine.h"
 #include "dos/FileDate.h"
 #include "dos/TextLines.h"
-#include "run/ArchiveSize.h"
-#include "run/RunContext.h"
+#include "state/CurrentFile.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
 namespace {
-
-std::unique_ptr<DosFile> openAs(RunContext& run, const std::string& path, OpenMode mode) {
-  run.currentFile = path;
-  return run.fs().open(path, mode);
-}
 
 // One pass over the DIR file, line by line, into QUILLET.DIR in the work directory.
 class DirCopy {
@@ -30,8 +26,8 @@ class DirCopy {
   explicit DirCopy(RunContext& run)
       : run_(run),
         path_(run.workDirectory + "QUILLET.DIR"),
-        out_(openAs(run, path_, OpenMode::kOutput)),
-        in_(openAs(run, run.options.dirFile, OpenMode::kInput)),
+        out_(openNamed(run, path_, OpenMode::kOutput)),
+        in_(openNamed(run, run.options.dirFile, OpenMode::kInput)),
         reader_(*in_) {}
 
   const std::string& path() const { return path_; }
@@ -67,7 +63,7 @@ class DirCopy {
   // Other steps name other files between the lines, so each read and write names its own: a full
   // disk is reported against the copy, a bad sector against the DIR file.
   void write(std::string_view line) {
-    run_.currentFile = path_;
+    run_.nameFile(path_);
     dos::writeLine(*out_, line);
   }
 
@@ -79,13 +75,13 @@ class DirCopy {
 
   void close() {
     in_->close();
-    run_.currentFile = path_;  // the last buffered lines are written now
+    run_.nameFile(path_);  // the last buffered lines are written now
     out_->close();
   }
 
  private:
   std::string readLine() {
-    run_.currentFile = run_.options.dirFile;
+    run_.nameFile(run_.options.dirFile);
     return reader_.readLine();
   }
 
@@ -96,11 +92,11 @@ class DirCopy {
   dos::TextReader reader_;
 };
 
-const char* descriptionFileName(int descriptionKind) {
-  return descriptionKind == description::kDescSdi ? "DESC.SDI" : "FILE_ID.DIZ";
+const char* descriptionFileName(DescriptionKind descriptionKind) {
+  return descriptionKind == DescriptionKind::kDescSdi ? "DESC.SDI" : "FILE_ID.DIZ";
 }
 
-std::string startMessage(int descriptionKind, bool replacePcb) {
+std::string startMessage(DescriptionKind descriptionKind, bool replacePcb) {
   const std::string file = descriptionFileName(descriptionKind);
   return replacePcb ? "Overwriting PCBoard description using " + file + "...   "
                     : "Adding contents of " + file + " to PCBoard DIR file...   ";
@@ -118,7 +114,7 @@ void finishScreenLine(RunContext& run, const char* outcome) {
 // The lines of a description file from an archive. Such files may come from Unix, so a bare LF
 // ends a line too. An empty file gives one empty line: the archive still gets its entry line.
 std::vector<std::string> readDescription(RunContext& run, const std::string& path) {
-  auto file = openAs(run, path, OpenMode::kInput);
+  auto file = openNamed(run, path, OpenMode::kInput);
   dos::TextReader reader(*file, dos::TextReader::LineEnds::kCarriageReturnOrLf);
   std::vector<std::string> lines;
   while (!reader.atEnd()) {
@@ -133,9 +129,9 @@ std::vector<std::string> readDescription(RunContext& run, const std::string& pat
 
 // FILE_ID.DIZ: the first line on the entry line, every further line on a continuation line.
 // DESC.SDI: every line an entry of its own.
-void writeDescription(DirCopy& copy, int descriptionKind, const std::vector<std::string>& lines,
-                      const std::string& lead) {
-  if (descriptionKind == description::kDescSdi) {
+void writeDescription(DirCopy& copy, DescriptionKind descriptionKind,
+                      const std::vector<std::string>& lines, const std::string& lead) {
+  if (descriptionKind == DescriptionKind::kDescSdi) {
     for (const std::string& line : lines) {
       for (const std::string& out : descSdiEntry(lead, line)) {
         copy.write(out);
@@ -156,14 +152,14 @@ void installCopy(RunContext& run, DirCopy& copy) {
   std::string date;
   std::string time;
   int ignored = 0;
-  run.currentFile = run.options.dirFile;
+  run.nameFile(run.options.dirFile);
   dos::GETFILDT(run.fs(), run.options.dirFile, date, time, ignored);
   replaceDirFile(run, copy.path(), date, time);
 }
 
 }  // namespace
 
-bool writeDirEntry(RunContext& run, const std::string& archiveName, int descriptionKind,
+bool writeDirEntry(RunContext& run, const std::string& archiveName, DescriptionKind descriptionKind,
                    const ArchiveType& type) {
   const RunOptions& options = run.options;
   traceStart(run);
@@ -173,7 +169,7 @@ bool writeDirEntry(RunContext& run, const std::string& archiveName, int descript
   std::string date;
   std::string time;
   int error = 0;
-  run.currentFile = archivePath;
+  run.nameFile(archivePath);
   dos::GETFILDT(run.fs(), archivePath, date, time, error);
   if (error != 0) {
     return false;
@@ -195,8 +191,7 @@ bool writeDirEntry(RunContext& run, const std::string& archiveName, int descript
   }
   copy.copyRest();
 
-  run.currentFile = descriptionPath;
-  run.fs().remove(descriptionPath);
+  removeNamed(run, descriptionPath);
   installCopy(run, copy);
   finishScreenLine(run, "Done.");
   return true;
@@ -210,8 +205,7 @@ bool refreshInfoLine(RunContext& run, const std::string& archiveName, const Arch
   const std::optional<std::string> entry = copy.copyUpToEntry(archiveName);
   if (!entry) {
     copy.close();
-    run.currentFile = copy.path();
-    run.fs().remove(copy.path());
+    removeNamed(run, copy.path());
     finishScreenLine(run, "not found.");
     return false;
   }

@@ -5,6 +5,7 @@
 #include "archive/testing/UploadRun.h"
 #include "dirfile/InfoLine.h"
 #include "platform/DosError.h"
+#include "platform/testing/FileSystemWrapper.h"
 
 namespace quillet {
 namespace {
@@ -27,49 +28,51 @@ TEST(DirUpdate, DescriptionUpdateReplacesOnlyTheArchivesEntry) {
   struct Case {
     const char* what;
     std::string dir;
-    int kind;
+    DescriptionKind kind;
     std::string description;
     std::string expected;
   };
   const std::string diz = "Line one\r\nLine two\r\n";
   const std::string newEntry = crlf({kLead + "Line one", cont("Line two")});
+  const DescriptionKind kDiz = DescriptionKind::kFileIdDiz;
+  const DescriptionKind kSdi = DescriptionKind::kDescSdi;
   const Case cases[] = {
-      {"no entry: added after the last line", crlf({kOther, cont("more")}), 1, diz,
+      {"no entry: added after the last line", crlf({kOther, cont("more")}), kDiz, diz,
        crlf({kOther, cont("more")}) + newEntry},
       {"entry between others, old info line dropped",
        crlf({kOther, kOldEntry, cont("old 2"), cont("Files: 2 Newest: 01-01-90 Oldest: 01-01-90"),
              kLast}),
-       1, diz, crlf({kOther}) + newEntry + crlf({kLast})},
-      {"entry as the last line, no line end", crlf({kOther}) + kOldEntry, 1, diz,
+       kDiz, diz, crlf({kOther}) + newEntry + crlf({kLast})},
+      {"entry as the last line, no line end", crlf({kOther}) + kOldEntry, kDiz, diz,
        crlf({kOther}) + newEntry},
-      {"entry with continuation lines at the end", crlf({kOther, kOldEntry, cont("old 2")}), 1, diz,
-       crlf({kOther}) + newEntry},
+      {"entry with continuation lines at the end", crlf({kOther, kOldEntry, cont("old 2")}), kDiz,
+       diz, crlf({kOther}) + newEntry},
       {"lower-case entry name", crlf({"test.zip           1  01-01-90  old", cont("old 2"), kLast}),
-       1, diz, newEntry + crlf({kLast})},
-      {"empty line after the entry kept", crlf({kOldEntry, "", kLast}), 1, diz,
+       kDiz, diz, newEntry + crlf({kLast})},
+      {"empty line after the entry kept", crlf({kOldEntry, "", kLast}), kDiz, diz,
        newEntry + crlf({"", kLast})},
-      {"a longer name is not the entry", crlf({"TEST.ZIPX        1  01-01-90  x"}), 1, diz,
+      {"a longer name is not the entry", crlf({"TEST.ZIPX        1  01-01-90  x"}), kDiz, diz,
        crlf({"TEST.ZIPX        1  01-01-90  x"}) + newEntry},
-      {"FILE_ID.DIZ with an empty second line", crlf({kOther}), 1, "One\r\n\r\nThree\r\n",
+      {"FILE_ID.DIZ with an empty second line", crlf({kOther}), kDiz, "One\r\n\r\nThree\r\n",
        crlf({kOther, kLead + "One", cont(""), cont("Three")})},
-      {"FILE_ID.DIZ with bare LF line ends", crlf({kOther}), 1, "One\nTwo\n",
+      {"FILE_ID.DIZ with bare LF line ends", crlf({kOther}), kDiz, "One\nTwo\n",
        crlf({kOther, kLead + "One", cont("Two")})},
-      {"empty FILE_ID.DIZ keeps the entry line", crlf({kOldEntry, kLast}), 1, "",
+      {"empty FILE_ID.DIZ keeps the entry line", crlf({kOldEntry, kLast}), kDiz, "",
        crlf({kLead, kLast})},
-      {"DESC.SDI of two lines: two entry lines", crlf({kOldEntry, kLast}), 2, "First\r\nSecond\r\n",
-       crlf({kLead + "First", kLead + "Second", kLast})},
-      {"DESC.SDI line over 45 wraps at its last space", crlf({kOther}), 2,
+      {"DESC.SDI of two lines: two entry lines", crlf({kOldEntry, kLast}), kSdi,
+       "First\r\nSecond\r\n", crlf({kLead + "First", kLead + "Second", kLast})},
+      {"DESC.SDI line over 45 wraps at its last space", crlf({kOther}), kSdi,
        std::string(39, 'a') + " " + std::string(20, 'b'),
        crlf({kOther, kLead + std::string(39, 'a'), cont(std::string(20, 'b'))})},
-      {"DESC.SDI word over 45 is cut", crlf({kOther}), 2, std::string(50, 'w'),
+      {"DESC.SDI word over 45 is cut", crlf({kOther}), kSdi, std::string(50, 'w'),
        crlf({kOther, kLead + std::string(45, 'w'), cont("wwwww")})},
-      {"empty DESC.SDI", crlf({kOther}), 2, "", crlf({kOther, kLead})},
-      {"empty DIR file", "", 1, diz, newEntry},
+      {"empty DESC.SDI", crlf({kOther}), kSdi, "", crlf({kOther, kLead})},
+      {"empty DIR file", "", kDiz, diz, newEntry},
   };
   for (const Case& c : cases) {
     UploadRun u;
     u.putDir(c.dir);
-    const std::string source = c.kind == 2 ? "DESC.SDI" : "FILE_ID.DIZ";
+    const std::string source = c.kind == DescriptionKind::kDescSdi ? "DESC.SDI" : "FILE_ID.DIZ";
     u.putWork(source, c.description);
     EXPECT_TRUE(writeDirEntry(u.run(), UploadRun::kArchive, c.kind, u.zip())) << c.what;
     EXPECT_EQ(u.dir(), c.expected) << c.what;
@@ -90,7 +93,7 @@ TEST(DirUpdate, InfoLineEndsTheNewDescriptionAndReplacePcbOnlyChangesTheMessage)
     u.run().options.replacePcb = replacePcb;
     u.putDir(crlf({kOldEntry, cont("old"), "", kLast}));
     u.putWork("DESC.SDI", "Short\r\n");
-    ASSERT_TRUE(writeDirEntry(u.run(), UploadRun::kArchive, 2, u.zip()));
+    ASSERT_TRUE(writeDirEntry(u.run(), UploadRun::kArchive, DescriptionKind::kDescSdi, u.zip()));
     const std::string written = u.dir();
 
     const std::string infoLine = buildInfoLine(u.run(), UploadRun::kArchive, u.zip());
@@ -159,7 +162,7 @@ TEST(DirUpdate, CopyFromAnotherDriveTakesTheOldDirFilesStamp) {
   u.putWork("FILE_ID.DIZ", "New\r\n");
   // A temporary file left by a run that was cut off, longer than the new DIR file.
   u.t.drive.put("PCB/QUILLET.$$$", std::string(5000, '#'));
-  ASSERT_TRUE(writeDirEntry(u.run(), UploadRun::kArchive, 1, u.zip()));
+  ASSERT_TRUE(writeDirEntry(u.run(), UploadRun::kArchive, DescriptionKind::kFileIdDiz, u.zip()));
   EXPECT_EQ(u.dir(), crlf({kOther, kLead + "New"}));
   EXPECT_EQ(u.stampOf(UploadRun::kDirFile), "05-06-92 11:22:34");
   EXPECT_FALSE(u.t.drive.exists("PCB/QUILLET.$$$"));
@@ -167,9 +170,9 @@ TEST(DirUpdate, CopyFromAnotherDriveTakesTheOldDirFilesStamp) {
 }
 
 TEST(DirUpdate, UnreadableArchiveDateStopsTheUpdate) {
-  class NoArchiveStamp : public FileSystemWrapper {
+  class NoArchiveStamp : public testing::FileSystemWrapper {
    public:
-    using FileSystemWrapper::FileSystemWrapper;
+    using testing::FileSystemWrapper::FileSystemWrapper;
     DosStamp fileStamp(std::string_view path) override {
       if (path == UploadRun::kArchivePath) {
         throw DosError(dos_error::kPathFileAccessError, std::string(path));
@@ -182,7 +185,8 @@ TEST(DirUpdate, UnreadableArchiveDateStopsTheUpdate) {
   u.putDir(before);
   u.putWork("FILE_ID.DIZ", "New\r\n");
   NoArchiveStamp fs(u.fs());
-  EXPECT_FALSE(writeDirEntry(u.through(fs), UploadRun::kArchive, 1, u.zip()));
+  EXPECT_FALSE(
+      writeDirEntry(u.through(fs), UploadRun::kArchive, DescriptionKind::kFileIdDiz, u.zip()));
   EXPECT_EQ(u.dir(), before);
   EXPECT_TRUE(u.hasWork("FILE_ID.DIZ"));
   EXPECT_EQ(u.t.screen.transcript(), "Adding contents of FILE_ID.DIZ to PCBoard DIR file...   ");
@@ -190,7 +194,7 @@ TEST(DirUpdate, UnreadableArchiveDateStopsTheUpdate) {
 
 // Fails one chosen operation on one path: a write to the file, a rename from it, or the replace
 // that puts it in place.
-class FailingFs : public FileSystemWrapper {
+class FailingFs : public testing::FileSystemWrapper {
  public:
   enum class Op { kWrite, kRename, kReplace };
   FailingFs(FileSystem& target, Op op, std::string path, int error)
@@ -213,21 +217,16 @@ class FailingFs : public FileSystemWrapper {
   }
 
  private:
-  class FailingWrites : public DosFile {
+  class FailingWrites : public testing::DosFileWrapper {
    public:
     FailingWrites(std::unique_ptr<DosFile> file, int error)
-        : file_(std::move(file)), error_(error) {}
-    std::size_t read(std::span<char> buffer) override { return file_->read(buffer); }
+        : DosFileWrapper(std::move(file)), error_(error) {}
     void write(std::string_view bytes) override {
-      file_->write(bytes.substr(0, bytes.size() / 2));  // half-written, then the disk is full
+      target().write(bytes.substr(0, bytes.size() / 2));  // half-written, then the disk is full
       throw DosError(error_);
     }
-    void seek(std::uint64_t position) override { file_->seek(position); }
-    std::uint64_t length() override { return file_->length(); }
-    void close() override { file_->close(); }
 
    private:
-    std::unique_ptr<DosFile> file_;
     int error_;
   };
 
@@ -278,13 +277,13 @@ TEST(DirUpdate, AFailedWriteRenameOrCopyLeavesTheOldDirFileWhole) {
         if (infoOnly) {
           refreshInfoLine(run, UploadRun::kArchive, u.zip());
         } else {
-          writeDirEntry(run, UploadRun::kArchive, 1, u.zip());
+          writeDirEntry(run, UploadRun::kArchive, DescriptionKind::kFileIdDiz, u.zip());
         }
         ADD_FAILURE() << what << ": no error";
       } catch (const DosError& error) {
         EXPECT_EQ(error.number(), c.error) << what;
       }
-      EXPECT_EQ(run.currentFile, c.currentFile) << what;
+      EXPECT_EQ(run.currentFile(), c.currentFile) << what;
       EXPECT_EQ(u.dir(), before) << what;
       EXPECT_EQ(u.stampOf(UploadRun::kDirFile), "05-06-92 11:22:34") << what;
       EXPECT_FALSE(u.t.drive.exists("PCB/QUILLET.$$$")) << what;

@@ -4,8 +4,8 @@
 
 #include "dos/TextLines.h"
 #include "platform/DosPath.h"
-#include "run/CurrentFile.h"
-#include "run/RunContext.h"
+#include "state/CurrentFile.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 

@@ -6,7 +6,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // Description-line prefixes that the operator keeps out of the FILE_ID.DIZ built from a DIR entry,
 // stored in upper case with their spaces.

@@ -4,16 +4,15 @@
 #include <cstddef>
 
 #include "archive/ArcInfo.h"
+#include "dirfile/DirLines.h"
 #include "dos/Numbers.h"
-#include "run/RunContext.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
 namespace {
 
-constexpr std::size_t kDescriptionWidth = 45;
 constexpr double kLargeCount = 99;
-const std::string kContinuation = std::string(31, ' ') + "| ";
 
 std::string defaultWording(const ArchiveStats& stats) {
   return "Files: " + stats.fileCount + " Newest: " + stats.newestDate +
@@ -88,7 +87,7 @@ std::string buildInfoLine(RunContext& run, const std::string& archiveName,
   const std::string text = infoTemplate.empty()
                                ? defaultWording(stats)
                                : fromTemplate(infoTemplate, stats, run.options.infoOnly);
-  return kContinuation + text;
+  return continuationLine(text);
 }
 
 }  // namespace quillet

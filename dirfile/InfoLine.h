@@ -6,7 +6,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // The info line of an archive: 31 spaces, "| " and the text, in the default wording or from
 // run.options.infoTemplate; run.options.infoOnly tells which update is running.

@@ -26,7 +26,7 @@ std::string infoText(const std::string& infoTemplate, bool infoOnly, int count) 
   a.listing = listingOf(count);
   a.t.run.options.infoTemplate = infoTemplate;
   a.t.run.options.infoOnly = infoOnly;
-  const std::string line = buildInfoLine(a.t.run, "TEST.ZIP", archiveTypeOf(kind::kZip));
+  const std::string line = buildInfoLine(a.t.run, "TEST.ZIP", archiveTypeOf(ArchiveKind::kZip));
   EXPECT_TRUE(line.starts_with(kLinePrefix)) << line;
   return line.substr(std::min(line.size(), kLinePrefix.size()));
 }
@@ -35,7 +35,7 @@ TEST(InfoLine, ListsTheArchiveAndTracesIt) {
   ArchiverRun a;
   a.listing = listingOf(3);
   a.t.run.trace.open(a.t.run.fs(), "C:\\QUILLET.DBG", "first");
-  EXPECT_EQ(buildInfoLine(a.t.run, "TEST.ZIP", archiveTypeOf(kind::kZip)),
+  EXPECT_EQ(buildInfoLine(a.t.run, "TEST.ZIP", archiveTypeOf(ArchiveKind::kZip)),
             kLinePrefix + "Files: 3 Newest: 11-02-05 Oldest: 03-15-94");
   a.t.run.trace.close();
   EXPECT_EQ(a.shell.lines,

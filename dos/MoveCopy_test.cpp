@@ -4,15 +4,16 @@
 
 #include "dos/FileDate.h"
 #include "platform/DosError.h"
+#include "platform/testing/FileSystemWrapper.h"
 #include "platform/testing/TempDrive.h"
 
 namespace quillet::dos {
 namespace {
 
 // Counts the size of every write, to see the copy's chunks.
-class WriteCounter : public FileSystemWrapper {
+class WriteCounter : public testing::FileSystemWrapper {
  public:
-  using FileSystemWrapper::FileSystemWrapper;
+  using testing::FileSystemWrapper::FileSystemWrapper;
   std::vector<std::size_t> writes;
 
   std::unique_ptr<DosFile> open(std::string_view path, OpenMode mode) override {
@@ -20,21 +21,16 @@ class WriteCounter : public FileSystemWrapper {
   }
 
  private:
-  class CountingFile : public DosFile {
+  class CountingFile : public testing::DosFileWrapper {
    public:
     CountingFile(std::unique_ptr<DosFile> file, std::vector<std::size_t>& writes)
-        : file_(std::move(file)), writes_(writes) {}
-    std::size_t read(std::span<char> buffer) override { return file_->read(buffer); }
+        : DosFileWrapper(std::move(file)), writes_(writes) {}
     void write(std::string_view bytes) override {
       writes_.push_back(bytes.size());
-      file_->write(bytes);
+      target().write(bytes);
     }
-    void seek(std::uint64_t position) override { file_->seek(position); }
-    std::uint64_t length() override { return file_->length(); }
-    void close() override { file_->close(); }
 
    private:
-    std::unique_ptr<DosFile> file_;
     std::vector<std::size_t>& writes_;
   };
 };

@@ -11,7 +11,7 @@
 #include <chrono>
 
 #include "ReplacementFile.h"
-#include "TestSupport.h"
+#include "dosarc/testing/TestSupport.h"
 
 namespace dosarc {
 namespace {
@@ -57,11 +57,11 @@ bool isCopyOfAnAdd(const std::string& entry) {
 }
 
 TEST(AddCommit, EveryKindKeepsTheArchivesDateAndPermissions) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const Scratch scratch;
   const fs::path added =
       writeDatedFile(scratch.root() / "new", "FILE_ID.DIZ", "A description\r\n", 1996, 6, 6);
-  writeFile(scratch.root() / "new" / "README", "read me\r\n");
+  writeHostFile(scratch.root() / "new" / "README", "read me\r\n");
   const std::vector<ExactDate> dates = {
       {"before 1980", 1975, 5, 5, 10, 0, 1, 500000000},
       {"after 2107", 2110, 3, 3, 23, 59, 59, 250000000},
@@ -73,26 +73,25 @@ TEST(AddCommit, EveryKindKeepsTheArchivesDateAndPermissions) {
       const fs::path archive = scratch.root() / ("UPLOAD." + kind.extractor.substr(0, 3));
       fs::remove(archive);
       if (kind.sample.empty()) {
-        ASSERT_EQ(runProgram({"zip", "-q", archive.string(), "README"}, scratch.root() / "new")
-                      .exitStatus,
+        ASSERT_EQ(runTool({"zip", "-q", archive.string(), "README"}, scratch.root() / "new").status,
                   0);
       } else {
-        fs::copy_file(*fixtures() / kind.sample, archive);
+        fs::copy_file(samplesFolder() / kind.sample, archive);
       }
       fs::permissions(archive, fs::perms(0604));
       const fs::file_time_type time = setExactDate(archive, date);
 
-      const ProgramRun add =
+      const ProgramOutcome add =
           runDosarc({kind.archiver, verb(kind.archiver, 'A'), archive.string(), added.string()},
                     scratch.work());
-      ASSERT_EQ(add.exitStatus, 0) << add.err;
+      ASSERT_EQ(add.status, 0) << add.err;
       EXPECT_EQ(fs::last_write_time(archive), time);
       EXPECT_EQ(fs::status(archive).permissions(), fs::perms(0604));
-      const ProgramRun extract =
+      const ProgramOutcome extract =
           runDosarc({kind.extractor, verb(kind.extractor, 'E'), archive.string(), "FILE_ID.DIZ"},
                     scratch.work());
-      ASSERT_EQ(extract.exitStatus, 0) << extract.err;
-      EXPECT_EQ(readFile(scratch.work() / "FILE_ID.DIZ"), "A description\r\n");
+      ASSERT_EQ(extract.status, 0) << extract.err;
+      EXPECT_EQ(readHostFile(scratch.work() / "FILE_ID.DIZ"), "A description\r\n");
       fs::remove(scratch.work() / "FILE_ID.DIZ");
     }
   }
@@ -128,12 +127,12 @@ std::vector<std::string> copiesIn(const Scratch& scratch) {
 
 TEST(AddCommit, TheNextAddClearsTheCopyOfAKilledAddAndNoLiveOne) {
   const Scratch scratch;
-  writeFile(scratch.root() / "README", "read me\r\n");
+  writeHostFile(scratch.root() / "README", "read me\r\n");
   const fs::path archive = scratch.root() / "UP.ZIP";
-  ASSERT_EQ(runProgram({"zip", "-q", archive.string(), "README"}, scratch.root()).exitStatus, 0);
-  const std::string before = readFile(archive);
+  ASSERT_EQ(runTool({"zip", "-q", archive.string(), "README"}, scratch.root()).status, 0);
+  const std::string before = readHostFile(archive);
   // Not a copy's name, though close to one.
-  writeFile(scratch.root() / ".dosarc-notes", "kept");
+  writeHostFile(scratch.root() / ".dosarc-notes", "kept");
   const fs::path added = writeDatedFile(scratch.root(), "FILE_ID.DIZ", "x\r\n", 1996, 6, 6);
   std::vector<std::string> live = {".dosarc-notes"};
   {
@@ -142,11 +141,11 @@ TEST(AddCommit, TheNextAddClearsTheCopyOfAKilledAddAndNoLiveOne) {
     std::sort(live.begin(), live.end());
     killWhileWriting(archive);
     ASSERT_EQ(copiesIn(scratch).size(), 3u);
-    EXPECT_EQ(readFile(archive), before);
+    EXPECT_EQ(readHostFile(archive), before);
 
-    const ProgramRun run =
+    const ProgramOutcome run =
         runDosarc({"PKZIP", "-A", archive.string(), added.string()}, scratch.work());
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(copiesIn(scratch), live);
   }
   EXPECT_EQ(copiesIn(scratch), std::vector<std::string>{".dosarc-notes"});

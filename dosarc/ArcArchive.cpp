@@ -1,14 +1,16 @@
-#include "ArcArchive.h"
-
 #include <array>
+#include <span>
 #include <vector>
 
 #include "ArcHeaders.h"
+#include "ArcListing.h"
 #include "ArcStoredMember.h"
+#include "ArchiveKinds.h"
 #include "DosarcError.h"
 #include "FileAccess.h"
 #include "MemberChecks.h"
 #include "MemberName.h"
+#include "PakListing.h"
 #include "PakTrailer.h"
 #include "ReplacementFile.h"
 #include "UnarMember.h"
@@ -18,6 +20,28 @@
 
 namespace dosarc {
 namespace {
+
+// How a listing lays out the members: ARC's layout or PAK's.
+using ListingFormat = std::string (*)(std::span<const ListedMember> members);
+
+// ARC archives, and PAK archives, which begin like ARC archives and so meet ARC commands as often
+// as PAK ones: headers read and stored members added by our own code, distilled PAK members
+// decompressed by our own decoder, the other methods by the Debian unar program.
+class ArcArchive final : public ArchiveKind {
+ public:
+  explicit ArcArchive(ListingFormat listingFormat) : listingFormat_(listingFormat) {}
+
+  std::vector<ListedMember> members(const std::filesystem::path& archive) const override;
+  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
+                                         std::string_view name) const override;
+
+ private:
+  std::string listing(std::span<const ListedMember> members) const override;
+  void writeAdded(const std::filesystem::path& archive, const AddedFile& file,
+                  ReplacementFile& copy) const override;
+
+  ListingFormat listingFormat_;
+};
 
 constexpr std::string_view kEndOfArchive("\x1A\x00", 2);
 constexpr std::size_t kNameField = 13;
@@ -154,6 +178,15 @@ void ArcArchive::writeAdded(const std::filesystem::path& archive, const AddedFil
   const std::vector<std::size_t> removed = memberNumbersNamed(headers, file.name);
   copy.append(keptMembers(bytes, headers, file.name) + arcStoredMember(file) +
               std::string(kEndOfArchive) + keptTail(bytes, headers, removed));
+}
+
+// ARC and PAK share one module and differ in their listings only.
+std::unique_ptr<ArchiveKind> makeArcKind() {
+  return std::make_unique<ArcArchive>(&arcListing);
+}
+
+std::unique_ptr<ArchiveKind> makePakKind() {
+  return std::make_unique<ArcArchive>(&pakListing);
 }
 
 }  // namespace dosarc

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "ArcStoredMember.h"
-#include "TestSupport.h"
+#include "dosarc/testing/TestSupport.h"
 
 namespace dosarc {
 namespace {
@@ -18,7 +18,7 @@ class ArcEndToEnd : public testing::Test {
     const fs::path archive = scratch.root() / "T.ARC";
     std::vector<std::string> command = {"arc", "a", archive.string()};
     command.insert(command.end(), names.begin(), names.end());
-    EXPECT_EQ(runProgram(command, source).exitStatus, 0);
+    EXPECT_EQ(runTool(command, source).status, 0);
     return archive;
   }
 
@@ -40,9 +40,9 @@ TEST_F(ArcEndToEnd, ListsCountAndMemberDatesInArcColumns) {
   writeDatedFile(source, "C.TXT", "gamma", 1992, 12, 31);
   const fs::path archive = arcOf({"A.TXT", "B.TXT", "C.TXT"});
 
-  const ProgramRun run = runDosarc({"ARC", "L", archive.string()}, scratch.work());
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
-  const ListingReading reading = readListing(ListingStyle::Arc, run.out);
+  const ProgramOutcome run = runDosarc({"ARC", "L", archive.string()}, scratch.work());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const ListingReading reading = readListing(ListingKind::kArc, run.out);
   EXPECT_TRUE(reading.everyLineEndsInCrLf);
   EXPECT_EQ(reading.count, 3);
   EXPECT_EQ(reading.dateKeys, (std::vector<std::string>{"930723", "920102", "921231"}));
@@ -57,9 +57,9 @@ TEST_F(ArcEndToEnd, ExtractsStoredAndCompressedMembersInAnyCase) {
 
   for (const auto& [name, content] :
        {std::pair{"FILE_ID.DIZ", text}, std::pair{"DESC.SDI", std::string("x")}}) {
-    const ProgramRun run = runDosarc({"ARC", "E", archive.string(), name}, scratch.work());
-    ASSERT_EQ(run.exitStatus, 0) << name << ": " << run.err;
-    EXPECT_EQ(readFile(scratch.work() / name), content);
+    const ProgramOutcome run = runDosarc({"ARC", "E", archive.string(), name}, scratch.work());
+    ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+    EXPECT_EQ(readHostFile(scratch.work() / name), content);
   }
   EXPECT_EQ(modificationTime(scratch.work() / "FILE_ID.DIZ"),
             modificationTime(source / "file_id.diz"));
@@ -73,17 +73,18 @@ TEST_F(ArcEndToEnd, AddReplacesEveryCaseVariantKeepsModeAndReadersAgree) {
   const fs::path added =
       writeDatedFile(scratch.root() / "new", "FILE_ID.DIZ", "new description", 1996, 6, 6);
 
-  const ProgramRun run = runDosarc({"ARC", "A", archive.string(), added.string()}, scratch.work());
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const ProgramOutcome run =
+      runDosarc({"ARC", "A", archive.string(), added.string()}, scratch.work());
+  ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(fs::status(archive).permissions(), fs::perms(0644));
-  const ProgramRun test = runProgram({"nomarch", "-t", archive.string()}, scratch.root());
-  EXPECT_EQ(test.exitStatus, 0);
+  const ProgramOutcome test = runTool({"nomarch", "-t", archive.string()}, scratch.root());
+  EXPECT_EQ(test.status, 0);
   EXPECT_EQ(test.out.find("fail"), std::string::npos) << test.out;
-  EXPECT_EQ(runProgram({"nomarch", "-pU", archive.string(), "FILE_ID.DIZ"}, scratch.root()).out,
+  EXPECT_EQ(runTool({"nomarch", "-pU", archive.string(), "FILE_ID.DIZ"}, scratch.root()).out,
             "new description");
-  EXPECT_EQ(runProgram({"lsar", "-t", archive.string()}, scratch.root()).exitStatus, 0);
+  EXPECT_EQ(runTool({"lsar", "-t", archive.string()}, scratch.root()).status, 0);
   const ListingReading reading =
-      readListing(ListingStyle::Arc, runDosarc({"ARC", "L", archive.string()}, scratch.work()).out);
+      readListing(ListingKind::kArc, runDosarc({"ARC", "L", archive.string()}, scratch.work()).out);
   EXPECT_EQ(reading.count, 2);
   EXPECT_EQ(reading.dateKeys.back(), "960606");
 }
@@ -91,18 +92,17 @@ TEST_F(ArcEndToEnd, AddReplacesEveryCaseVariantKeepsModeAndReadersAgree) {
 TEST_F(ArcEndToEnd, NameLongerThanAnArcHeaderHoldsIsRefused) {
   writeDatedFile(source, "README", "text", 1990, 1, 1);
   const fs::path archive = arcOf({"README"});
-  const std::string before = readFile(archive);
+  const std::string before = readHostFile(archive);
   const fs::path added = writeDatedFile(scratch.root(), "LONGER_NAME.DIZ", "x", 1996, 6, 6);
-  EXPECT_NE(runDosarc({"ARC", "A", archive.string(), added.string()}, scratch.work()).exitStatus,
-            0);
-  EXPECT_EQ(readFile(archive), before);
+  EXPECT_NE(runDosarc({"ARC", "A", archive.string(), added.string()}, scratch.work()).status, 0);
+  EXPECT_EQ(readHostFile(archive), before);
 }
 
 // PAK archives begin like ARC archives: quillet sends them ARC commands as often as PAK ones.
 TEST(ArcSamples, ExtractsEveryArcAndPakMethodWholeThroughBothCommands) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const Scratch scratch;
-  const fs::path samples = *fixtures() / "unarc-rs";
+  const fs::path samples = samplesFolder() / "unarc-rs";
   const std::string expected = sampleLicenseText();
   struct Case {
     const char* archiver;
@@ -120,22 +120,22 @@ TEST(ArcSamples, ExtractsEveryArcAndPakMethodWholeThroughBothCommands) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.archiver) + " " + c.sample);
-    const ProgramRun run =
+    const ProgramOutcome run =
         runDosarc({c.archiver, "E", (samples / c.sample).string(), "LICENSE"}, scratch.work());
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(readFile(scratch.work() / "LICENSE"), expected);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readHostFile(scratch.work() / "LICENSE"), expected);
     fs::remove(scratch.work() / "LICENSE");
   }
 }
 
 TEST(ArcSamples, PakListingPutsCountAndDatesInPakColumns) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const Scratch scratch;
   for (const char* sample : {"license.pak", "license_crushed.pak"}) {
-    const ProgramRun run = runDosarc(
-        {"PAK", "L", (*fixtures() / "unarc-rs" / "pak" / sample).string()}, scratch.work());
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
-    const ListingReading reading = readListing(ListingStyle::Pak, run.out);
+    const ProgramOutcome run = runDosarc(
+        {"PAK", "L", (samplesFolder() / "unarc-rs" / "pak" / sample).string()}, scratch.work());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ListingReading reading = readListing(ListingKind::kPak, run.out);
     EXPECT_TRUE(reading.everyLineEndsInCrLf);
     EXPECT_EQ(reading.count, 1) << run.out;
     EXPECT_EQ(reading.dateKeys, std::vector<std::string>{"251216"}) << run.out;
@@ -145,15 +145,15 @@ TEST(ArcSamples, PakListingPutsCountAndDatesInPakColumns) {
 // A CRC mismatch is all that shows a damaged or encrypted ARC member. A distilled member whose
 // data was changed fails in our decoder or at its CRC.
 TEST(ArcSamples, MembersFailingTheirCrcCountAsAbsent) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const Scratch scratch;
   const fs::path forged = scratch.root() / "FORGED.PAK";
-  std::string distilled = readFile(*fixtures() / "unarc-rs" / "pak" / "license.pak");
+  std::string distilled = readHostFile(samplesFolder() / "unarc-rs" / "pak" / "license.pak");
   distilled[2000] = static_cast<char>(distilled[2000] ^ 0x10);
-  writeFile(forged, distilled);
+  writeHostFile(forged, distilled);
   for (const fs::path& archive :
-       {*fixtures() / "unarc-rs" / "arc" / "wrongcrc16.arc",
-        *fixtures() / "unarc-rs" / "arc" / "license_cypted.arc", forged}) {
+       {samplesFolder() / "unarc-rs" / "arc" / "wrongcrc16.arc",
+        samplesFolder() / "unarc-rs" / "arc" / "license_cypted.arc", forged}) {
     expectFailureLeftNothing(runDosarc({"ARC", "E", archive.string(), "LICENSE"}, scratch.work()),
                              scratch.work());
   }
@@ -162,37 +162,37 @@ TEST(ArcSamples, MembersFailingTheirCrcCountAsAbsent) {
 // Distilled members get their first PAK A as the crushed ones do: the members and the trailer
 // stay, and lsar reads the result (it fails distilled members on its own, which is unar's bug).
 TEST(ArcSamples, AddToPakKeepsItsTrailerAndMembers) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const Scratch scratch;
   const fs::path added = writeDatedFile(scratch.root(), "FILE_ID.DIZ", "description", 1996, 6, 6);
   for (const char* sample : {"license_crushed.pak", "license.pak"}) {
     SCOPED_TRACE(sample);
     const fs::path copy = scratch.root() / "COPY.PAK";
-    fs::copy_file(*fixtures() / "unarc-rs" / "pak" / sample, copy,
+    fs::copy_file(samplesFolder() / "unarc-rs" / "pak" / sample, copy,
                   fs::copy_options::overwrite_existing);
     fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write);
-    const std::string before = readFile(copy);
+    const std::string before = readHostFile(copy);
     const std::string trailer = before.substr(before.rfind(std::string("\x1A\x00", 2)) + 2);
 
     for (const char* archiver : {"PAK", "ARC"}) {
-      const ProgramRun run =
+      const ProgramOutcome run =
           runDosarc({archiver, "A", copy.string(), added.string()}, scratch.work());
-      ASSERT_EQ(run.exitStatus, 0) << run.err;
+      ASSERT_EQ(run.status, 0) << run.err;
     }
-    const std::string after = readFile(copy);
+    const std::string after = readHostFile(copy);
     EXPECT_EQ(after.substr(after.size() - trailer.size()), trailer);
-    const ProgramRun test = runProgram({"lsar", "-t", copy.string()}, scratch.root());
+    const ProgramOutcome test = runTool({"lsar", "-t", copy.string()}, scratch.root());
     EXPECT_NE(test.out.find("FILE_ID.DIZ... OK."), std::string::npos) << test.out;
     EXPECT_EQ(
-        readListing(ListingStyle::Pak, runDosarc({"PAK", "L", copy.string()}, scratch.work()).out)
+        readListing(ListingKind::kPak, runDosarc({"PAK", "L", copy.string()}, scratch.work()).out)
             .count,
         2);
     for (const char* name : {"LICENSE", "FILE_ID.DIZ"}) {
-      const ProgramRun extract = runDosarc({"PAK", "E", copy.string(), name}, scratch.work());
-      EXPECT_EQ(extract.exitStatus, 0) << name << ": " << extract.err;
+      const ProgramOutcome extract = runDosarc({"PAK", "E", copy.string(), name}, scratch.work());
+      EXPECT_EQ(extract.status, 0) << name << ": " << extract.err;
     }
-    EXPECT_EQ(readFile(scratch.work() / "LICENSE"), sampleLicenseText());
-    EXPECT_EQ(readFile(scratch.work() / "FILE_ID.DIZ"), "description");
+    EXPECT_EQ(readHostFile(scratch.work() / "LICENSE"), sampleLicenseText());
+    EXPECT_EQ(readHostFile(scratch.work() / "FILE_ID.DIZ"), "description");
     fs::remove(scratch.work() / "LICENSE");
     fs::remove(scratch.work() / "FILE_ID.DIZ");
   }

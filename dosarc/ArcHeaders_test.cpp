@@ -5,7 +5,7 @@
 #include "ArcStoredMember.h"
 #include "DosarcError.h"
 #include "PakTrailer.h"
-#include "TestSupport.h"
+#include "dosarc/testing/TestSupport.h"
 
 namespace dosarc {
 namespace {
@@ -49,10 +49,10 @@ TEST(ArcHeaders, RejectsWhatIsNotAWholeArchive) {
 }
 
 TEST(ArcHeaders, ReadsEveryGenuineSample) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   for (const char* name : {"arc/store.arc", "arc/crunch.arc", "arc/squashed.arc", "arc/cpm.arc",
                            "pak/license.pak", "pak/license_crushed.pak"}) {
-    const std::string bytes = test::readFile(*test::fixtures() / "unarc-rs" / name);
+    const std::string bytes = test::readHostFile(test::samplesFolder() / "unarc-rs" / name);
     const ArcHeaders headers = parseArcHeaders(bytes);
     EXPECT_FALSE(headers.entries.empty()) << name;
     EXPECT_TRUE(headers.hasEndMarker) << name;

@@ -4,7 +4,8 @@
 //
 // A kind is one archive format as the DOS archiver of that format handles it. dosarc asks a
 // kind for three things only: a listing, one member, and the addition of one member. To add a
-// kind, implement ArchiveKind in its own module and give it a row in the table of Archivers.cpp.
+// kind, implement ArchiveKind in its own module, declare the function that makes it in
+// ArchiveKinds.h and give it a row in the table of Archivers.cpp.
 
 #include <cstddef>
 #include <ctime>

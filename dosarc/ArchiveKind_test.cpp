@@ -11,7 +11,7 @@
 #include "DosarcError.h"
 #include "MemberName.h"
 #include "ReplacementFile.h"
-#include "TestSupport.h"
+#include "dosarc/testing/TestSupport.h"
 
 namespace dosarc {
 namespace {
@@ -27,7 +27,7 @@ class LineKind final : public ArchiveKind {
 
   std::vector<ListedMember> members(const std::filesystem::path& archive) const override {
     std::vector<ListedMember> members;
-    std::istringstream in(readFile(archive));
+    std::istringstream in(readHostFile(archive));
     for (std::string line; std::getline(in, line);) {
       const std::size_t equals = line.find('=');
       if (equals == std::string::npos) {
@@ -45,7 +45,7 @@ class LineKind final : public ArchiveKind {
   std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
                                          std::string_view name) const override {
     std::optional<ExtractedMember> found;
-    std::istringstream in(readFile(archive));
+    std::istringstream in(readHostFile(archive));
     for (std::string line; std::getline(in, line);) {
       if (isRootMemberNamed(line.substr(0, line.find('=')), name)) {
         found = ExtractedMember{line.substr(line.find('=') + 1), 0};
@@ -62,7 +62,7 @@ class LineKind final : public ArchiveKind {
   void writeAdded(const std::filesystem::path& archive, const AddedFile& file,
                   ReplacementFile& copy) const override {
     std::string kept;
-    std::istringstream in(readFile(archive));
+    std::istringstream in(readHostFile(archive));
     for (std::string line; std::getline(in, line);) {
       if (!isRootMemberNamed(line.substr(0, line.find('=')), file.name)) {
         kept += line + "\n";
@@ -113,7 +113,7 @@ TEST(ArchiveKindAdd, OnlyACopyThatReadsBackAsMeantReplacesTheArchive) {
     SCOPED_TRACE(c.what);
     const Scratch scratch;
     const fs::path archive = scratch.root() / "T.LIN";
-    writeFile(archive, before);
+    writeHostFile(archive, before);
     setLocalTime(archive, 1993, 3, 4, 10, 20, 31);
     const fs::file_time_type date = fs::last_write_time(archive);
     const LineKind kind(c.writer);
@@ -128,7 +128,7 @@ TEST(ArchiveKindAdd, OnlyACopyThatReadsBackAsMeantReplacesTheArchive) {
       }
     }
     EXPECT_EQ(refused, c.after.empty());
-    EXPECT_EQ(readFile(archive), c.after.empty() ? before : c.after);
+    EXPECT_EQ(readHostFile(archive), c.after.empty() ? before : c.after);
     EXPECT_EQ(fs::last_write_time(archive), date);
     EXPECT_EQ(scratch.tree(), (std::vector<std::string>{"T.LIN", "work"}));
   }

@@ -1,4 +1,4 @@
-#include "ArjArchive.h"
+#include "ArchiveKinds.h"
 
 #include <vector>
 
@@ -14,6 +14,25 @@
 #include "dosarc/decode/Checksums.h"
 
 namespace dosarc {
+
+namespace {
+
+// ARJ archives: headers read by our own code (for the listing and the checks), members
+// extracted and added by the Debian arj program, which alone covers every ARJ method.
+class ArjArchive final : public ArchiveKind {
+ public:
+  std::vector<ListedMember> members(const std::filesystem::path& archive) const override;
+  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
+                                         std::string_view name) const override;
+
+ private:
+  std::string listing(std::span<const ListedMember> members) const override;
+  void writeAdded(const std::filesystem::path& archive, const AddedFile& file,
+                  ReplacementFile& copy) const override;
+};
+
+}  // namespace
+
 namespace {
 
 constexpr std::string_view kEndOfArchive("\x60\xEA\x00\x00", 4);
@@ -147,6 +166,10 @@ void ArjArchive::writeAdded(const std::filesystem::path& archive, const AddedFil
                       " keeps dual names, which arj cannot add to readably; it is left unchanged");
   }
   copy.append(runArjAdd(withoutMembersNamed(bytes, headers, file.name), file));
+}
+
+std::unique_ptr<ArchiveKind> makeArjKind() {
+  return std::make_unique<ArjArchive>();
 }
 
 }  // namespace dosarc

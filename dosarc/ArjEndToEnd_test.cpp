@@ -2,39 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
+#include <string>
+#include <vector>
 
-#include "TestSupport.h"
+#include "dosarc/testing/TestSupport.h"
 
 namespace dosarc {
 namespace {
 
 using namespace test;
-
-// Sets an environment variable for the programs a test runs, and puts the old value back.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) {
-      old_ = old;
-    }
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class ArjEndToEnd : public testing::Test {
  protected:
@@ -46,7 +22,7 @@ class ArjEndToEnd : public testing::Test {
     command.insert(command.end(), switches.begin(), switches.end());
     command.push_back(archive.string());
     command.insert(command.end(), names.begin(), names.end());
-    EXPECT_EQ(runProgram(command, source).exitStatus, 0);
+    EXPECT_EQ(runTool(command, source).status, 0);
     return archive;
   }
 
@@ -62,9 +38,9 @@ TEST_F(ArjEndToEnd, ListsUnixAndDosStampedMembersWithTheirDates) {
        {std::vector<std::string>{}, std::vector<std::string>{"-2d"}}) {
     fs::remove(scratch.root() / "T.ARJ");
     const fs::path archive = arjOf({"A.TXT", "B.TXT"}, switches);
-    const ProgramRun run = runDosarc({"ARJ", "L", archive.string()}, scratch.work());
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
-    const ListingReading reading = readListing(ListingStyle::Arj, run.out);
+    const ProgramOutcome run = runDosarc({"ARJ", "L", archive.string()}, scratch.work());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ListingReading reading = readListing(ListingKind::kArj, run.out);
     EXPECT_TRUE(reading.everyLineEndsInCrLf);
     EXPECT_EQ(reading.count, 2);
     EXPECT_EQ(reading.dateKeys, (std::vector<std::string>{"930723", "920102"}))
@@ -78,10 +54,10 @@ TEST_F(ArjEndToEnd, ExtractsTheRootMemberInAnyCase) {
   writeDatedFile(source, "sub/FILE_ID.DIZ", "nested", 1995, 1, 1);
   const fs::path archive = arjOf({"file_id.diz", "sub/FILE_ID.DIZ"});
 
-  const ProgramRun run =
+  const ProgramOutcome run =
       runDosarc({"ARJ", "E", "-e", archive.string(), "FILE_ID.DIZ"}, scratch.work());
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(readFile(scratch.work() / "FILE_ID.DIZ"), "root description");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(readHostFile(scratch.work() / "FILE_ID.DIZ"), "root description");
   EXPECT_EQ(modificationTime(scratch.work() / "FILE_ID.DIZ"),
             modificationTime(source / "file_id.diz"));
   EXPECT_EQ(fs::directory_iterator(scratch.work())->path().filename(), "FILE_ID.DIZ");
@@ -96,58 +72,57 @@ TEST_F(ArjEndToEnd, AddReplacesEveryCaseVariantAndArjAgrees) {
   const fs::path added =
       writeDatedFile(scratch.root() / "new", "FILE_ID.DIZ", "new description", 1996, 6, 6);
 
-  const ProgramRun run =
+  const ProgramOutcome run =
       runDosarc({"ARJ", "A", "-e", archive.string(), added.string()}, scratch.work());
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(runProgram({"arj", "t", "-i", archive.string()}, scratch.root()).exitStatus, 0);
-  EXPECT_EQ(runProgram({"7zz", "t", archive.string()}, scratch.root()).exitStatus, 0);
-  const ProgramRun listing = runDosarc({"ARJ", "L", archive.string()}, scratch.work());
-  const ListingReading reading = readListing(ListingStyle::Arj, listing.out);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(runTool({"arj", "t", "-i", archive.string()}, scratch.root()).status, 0);
+  EXPECT_EQ(runTool({"7zz", "t", archive.string()}, scratch.root()).status, 0);
+  const ProgramOutcome listing = runDosarc({"ARJ", "L", archive.string()}, scratch.work());
+  const ListingReading reading = readListing(ListingKind::kArj, listing.out);
   EXPECT_EQ(reading.count, 3) << listing.out;
   EXPECT_EQ(reading.dateKeys.back(), "960606");
 
-  const ProgramRun extract =
+  const ProgramOutcome extract =
       runDosarc({"ARJ", "E", "-e", archive.string(), "FILE_ID.DIZ"}, scratch.work());
-  ASSERT_EQ(extract.exitStatus, 0) << extract.err;
-  EXPECT_EQ(readFile(scratch.work() / "FILE_ID.DIZ"), "new description");
+  ASSERT_EQ(extract.status, 0) << extract.err;
+  EXPECT_EQ(readHostFile(scratch.work() / "FILE_ID.DIZ"), "new description");
 }
 
 TEST_F(ArjEndToEnd, EncryptedArchiveIsLeftUntouched) {
   writeDatedFile(source, "SECRET.TXT", "hidden", 1994, 3, 14);
   const fs::path archive = arjOf({"SECRET.TXT"}, {"-gpw"});
-  const std::string before = readFile(archive);
+  const std::string before = readHostFile(archive);
   const fs::path added = writeDatedFile(scratch.root(), "FILE_ID.DIZ", "x", 1996, 6, 6);
 
-  EXPECT_NE(
-      runDosarc({"ARJ", "A", "-e", archive.string(), added.string()}, scratch.work()).exitStatus,
-      0);
-  EXPECT_EQ(readFile(archive), before);
+  EXPECT_NE(runDosarc({"ARJ", "A", "-e", archive.string(), added.string()}, scratch.work()).status,
+            0);
+  EXPECT_EQ(readHostFile(archive), before);
   expectFailureLeftNothing(
       runDosarc({"ARJ", "E", "-e", archive.string(), "SECRET.TXT"}, scratch.work()),
       scratch.work());
 }
 
 TEST(ArjSamples, ExtractsEveryMethod) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const Scratch scratch;
-  const fs::path samples = *fixtures() / "unarc-rs" / "arj";
+  const fs::path samples = samplesFolder() / "unarc-rs" / "arj";
   const std::string expected =
-      runProgram({"unar", "-q", "-o", "-", (samples / "stored.arj").string()}, scratch.root()).out;
+      runTool({"unar", "-q", "-o", "-", (samples / "stored.arj").string()}, scratch.root()).out;
   ASSERT_EQ(expected.size(), 11357u);
   for (const char* sample :
        {"stored.arj", "method1.arj", "method2.arj", "method3.arj", "method4.arj"}) {
-    const ProgramRun run =
+    const ProgramOutcome run =
         runDosarc({"ARJ", "E", "-e", (samples / sample).string(), "license"}, scratch.work());
-    ASSERT_EQ(run.exitStatus, 0) << sample << ": " << run.err;
-    EXPECT_EQ(readFile(scratch.work() / "license"), expected) << sample;
+    ASSERT_EQ(run.status, 0) << sample << ": " << run.err;
+    EXPECT_EQ(readHostFile(scratch.work() / "license"), expected) << sample;
     fs::remove(scratch.work() / "license");
   }
 }
 
 TEST(ArjSamples, DamagedEncryptedOrSplitMembersCountAsAbsent) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const Scratch scratch;
-  const fs::path samples = *fixtures() / "unarc-rs" / "arj";
+  const fs::path samples = samplesFolder() / "unarc-rs" / "arj";
   for (const auto& [sample, member] :
        {std::pair{"wrongcrc32.arj", "LICENSE"}, std::pair{"license_crypted.arj", "LICENSE"},
         std::pair{"multi/test_file.arj", "TEST.ICY"}}) {
@@ -158,18 +133,18 @@ TEST(ArjSamples, DamagedEncryptedOrSplitMembersCountAsAbsent) {
 }
 
 TEST(ArjSamples, AddRefusesEncryptedAndMultiVolumeArchives) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const Scratch scratch;
   const fs::path added = writeDatedFile(scratch.root(), "FILE_ID.DIZ", "x", 1996, 6, 6);
   for (const char* sample : {"license_crypted.arj", "multi/test_file.arj"}) {
     const fs::path copy = scratch.root() / "COPY.ARJ";
-    fs::copy_file(*fixtures() / "unarc-rs" / "arj" / sample, copy,
+    fs::copy_file(samplesFolder() / "unarc-rs" / "arj" / sample, copy,
                   fs::copy_options::overwrite_existing);
-    const std::string before = readFile(copy);
-    EXPECT_NE(
-        runDosarc({"ARJ", "A", "-e", copy.string(), added.string()}, scratch.work()).exitStatus, 0)
+    const std::string before = readHostFile(copy);
+    EXPECT_NE(runDosarc({"ARJ", "A", "-e", copy.string(), added.string()}, scratch.work()).status,
+              0)
         << sample;
-    EXPECT_EQ(readFile(copy), before) << sample;
+    EXPECT_EQ(readHostFile(copy), before) << sample;
   }
 }
 
@@ -178,14 +153,14 @@ TEST(ArjSamples, AddRefusesEncryptedAndMultiVolumeArchives) {
 TEST_F(ArjEndToEnd, DualNameArchiveIsLeftUntouched) {
   writeDatedFile(source, "README", "keep me", 1990, 1, 1);
   const fs::path archive = arjOf({"README"}, {"-hf1"});
-  const std::string before = readFile(archive);
+  const std::string before = readHostFile(archive);
   const fs::path added = writeDatedFile(scratch.root(), "FILE_ID.DIZ", "x", 1996, 6, 6);
 
-  const ProgramRun run =
+  const ProgramOutcome run =
       runDosarc({"ARJ", "A", "-e", archive.string(), added.string()}, scratch.work());
-  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_NE(run.status, 0);
   EXPECT_NE(run.err.find("dual names"), std::string::npos) << run.err;
-  EXPECT_EQ(readFile(archive), before);
+  EXPECT_EQ(readHostFile(archive), before);
 }
 
 // Ctrl-C reaches every process of the job. dosarc lets the archiver go but finishes its own
@@ -193,24 +168,29 @@ TEST_F(ArjEndToEnd, DualNameArchiveIsLeftUntouched) {
 TEST_F(ArjEndToEnd, AnInterruptLeavesNoTemporaryCopyBehind) {
   writeDatedFile(source, "README", "keep me", 1990, 1, 1);
   const fs::path archive = arjOf({"README"});
-  const std::string before = readFile(archive);
+  const std::string before = readHostFile(archive);
   const fs::path added =
       writeDatedFile(scratch.root() / "new", "FILE_ID.DIZ", "new description", 1996, 6, 6);
   // An arj that is interrupted together with dosarc, its parent.
   const fs::path tools = scratch.root() / "tools";
   fs::create_directories(tools);
-  writeFile(tools / "arj", "#!/bin/sh\nkill -INT $PPID\nsleep 0.2\nexit 130\n");
+  writeHostFile(tools / "arj", "#!/bin/sh\nkill -INT $PPID\nsleep 0.2\nexit 130\n");
   fs::permissions(tools / "arj", fs::perms::owner_all);
   const fs::path temporary = scratch.root() / "tmp";
   fs::create_directories(temporary);
-  const ScopedVariable path("PATH", tools.string() + ":" + std::getenv("PATH"));
-  const ScopedVariable tmpdir("TMPDIR", temporary.string());
+  std::vector<std::string> environment = quillet::testing::toolEnvironment();
+  for (std::string& variable : environment) {
+    if (variable.starts_with("PATH=")) {
+      variable.insert(5, tools.string() + ":");
+    }
+  }
+  environment.push_back("TMPDIR=" + temporary.string());
 
-  const ProgramRun run =
-      runDosarc({"ARJ", "A", "-e", archive.string(), added.string()}, scratch.work());
-  EXPECT_NE(run.exitStatus, 0);
+  const ProgramOutcome run =
+      runDosarc({"ARJ", "A", "-e", archive.string(), added.string()}, scratch.work(), environment);
+  EXPECT_NE(run.status, 0);
   EXPECT_TRUE(fs::is_empty(temporary));
-  EXPECT_EQ(readFile(archive), before);
+  EXPECT_EQ(readHostFile(archive), before);
   EXPECT_TRUE(fs::is_empty(scratch.work()));
 }
 

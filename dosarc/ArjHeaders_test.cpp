@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "DosarcError.h"
-#include "TestSupport.h"
+#include "dosarc/testing/TestSupport.h"
 
 namespace dosarc {
 namespace {
 
 std::string sample(const char* name) {
-  return test::readFile(*test::fixtures() / "unarc-rs" / "arj" / name);
+  return test::readHostFile(test::samplesFolder() / "unarc-rs" / "arj" / name);
 }
 
 TEST(ArjHeaders, ReadsMembersOfGenuineSamples) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const ArjHeaders headers = parseArjHeaders(sample("method4.arj"));
   ASSERT_EQ(headers.members.size(), 1u);
   const ArjMember& member = headers.members[0];
@@ -29,13 +29,13 @@ TEST(ArjHeaders, ReadsMembersOfGenuineSamples) {
 }
 
 TEST(ArjHeaders, RecognisesEncryptedAndMultiVolumeArchives) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   EXPECT_TRUE(parseArjHeaders(sample("license_crypted.arj")).isEncrypted());
   EXPECT_TRUE(parseArjHeaders(sample("multi/test_file.arj")).isMultiVolume());
 }
 
 TEST(ArjHeaders, RejectsDamagedChains) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const std::string good = sample("stored.arj");
   const ArjHeaders headers = parseArjHeaders(good);
   std::string badHeaderCrc = good;

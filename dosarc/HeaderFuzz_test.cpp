@@ -11,9 +11,9 @@
 
 #include "Archivers.h"
 #include "DosarcError.h"
-#include "KindFixtures.h"
 #include "PakTrailer.h"
-#include "TestSupport.h"
+#include "dosarc/testing/KindFixtures.h"
+#include "dosarc/testing/TestSupport.h"
 
 namespace dosarc {
 namespace {
@@ -103,29 +103,29 @@ std::vector<std::pair<Sample, std::string>> madeArchives(const fs::path& directo
   makeSqz(directory / "MADE.SQZ", files);
   fs::create_directories(directory / "DOCS");
   for (const auto& [name, data] : files) {
-    writeFile(directory / name, data);
+    writeHostFile(directory / name, data);
   }
   const std::vector<std::string> names = {"README", "file_id.diz", "DOCS/FILE_ID.DIZ", "LICENSE"};
   for (const std::string zip : {"DEFLATED.ZIP", "STORED.ZIP"}) {
     std::vector<std::string> command = {"zip", "-q", zip == "STORED.ZIP" ? "-0" : "-9", zip};
     command.insert(command.end(), names.begin(), names.end());
-    EXPECT_EQ(runProgram(command, directory).exitStatus, 0);
+    EXPECT_EQ(runTool(command, directory).status, 0);
   }
-  return {{{"ZOO", "made"}, readFile(directory / "MADE.ZOO")},
-          {{"SQZ", "made"}, readFile(directory / "MADE.SQZ")},
-          {{"PKZIP", "deflated"}, readFile(directory / "DEFLATED.ZIP")},
-          {{"PKZIP", "stored"}, readFile(directory / "STORED.ZIP")}};
+  return {{{"ZOO", "made"}, readHostFile(directory / "MADE.ZOO")},
+          {{"SQZ", "made"}, readHostFile(directory / "MADE.SQZ")},
+          {{"PKZIP", "deflated"}, readHostFile(directory / "DEFLATED.ZIP")},
+          {{"PKZIP", "stored"}, readHostFile(directory / "STORED.ZIP")}};
 }
 
 TEST(HeaderFuzz, MutatedSamplesAreRefusedOrHandledWhole) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   Scratch scratch;
   const AddedFile file{"FILE_ID.DIZ", "A description\r\n", 0};
   std::vector<std::pair<Sample, std::string>> archives = madeArchives(scratch.work());
   fs::remove_all(scratch.work());
   fs::create_directory(scratch.work());
   for (const Sample& sample : kSamples) {
-    archives.emplace_back(sample, readFile(*fixtures() / sample.path));
+    archives.emplace_back(sample, readHostFile(samplesFolder() / sample.path));
   }
   for (const auto& [sample, genuine] : archives) {
     const std::unique_ptr<ArchiveKind> kind = findArchiver(sample.archiver)->makeKind();
@@ -133,7 +133,7 @@ TEST(HeaderFuzz, MutatedSamplesAreRefusedOrHandledWhole) {
     Mutator mutator(static_cast<std::uint32_t>(genuine.size()));
     for (int round = 0; round < kRoundsPerSample; ++round) {
       const std::string bytes = mutator.mutate(genuine);
-      writeFile(archive, bytes);
+      writeHostFile(archive, bytes);
       SCOPED_TRACE(sample.path + " round " + std::to_string(round));
       refused([&] { kind->list(archive); });
       // Extracting may run unar or arj; the stored and self-decoded kinds are enough here.
@@ -149,7 +149,7 @@ TEST(HeaderFuzz, MutatedSamplesAreRefusedOrHandledWhole) {
       }
       const fs::file_time_type date = fs::last_write_time(archive);
       if (refused([&] { kind->add(archive, file); })) {
-        EXPECT_EQ(readFile(archive), bytes);
+        EXPECT_EQ(readHostFile(archive), bytes);
       } else {
         EXPECT_EQ(fs::last_write_time(archive), date);
         EXPECT_FALSE(refused([&] { kind->list(archive); }));

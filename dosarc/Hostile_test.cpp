@@ -10,12 +10,12 @@
 
 #include "ArcStoredMember.h"
 #include "ArjHeaders.h"
-#include "KindFixtures.h"
 #include "LittleEndian.h"
 #include "LzhStoredMember.h"
 #include "PakTrailer.h"
 #include "ZooLayout.h"
 #include "dosarc/decode/Checksums.h"
+#include "dosarc/testing/KindFixtures.h"
 
 namespace dosarc {
 namespace {
@@ -40,7 +40,7 @@ void makeLzh(const fs::path& archive, const Files& files) {
   for (const auto& [name, data] : files) {
     bytes += lzhStoredMember(AddedFile{name, data, 0});
   }
-  writeFile(archive, bytes + '\0');
+  writeHostFile(archive, bytes + '\0');
 }
 
 void makeArc(const fs::path& archive, const Files& files) {
@@ -48,7 +48,7 @@ void makeArc(const fs::path& archive, const Files& files) {
   for (const auto& [name, data] : files) {
     bytes += arcStoredMember(AddedFile{name, data, 0});
   }
-  writeFile(archive, bytes + std::string("\x1A\x00", 2));
+  writeHostFile(archive, bytes + std::string("\x1A\x00", 2));
 }
 
 // ARC members closed by PAK's trailer, here without records.
@@ -57,7 +57,7 @@ void makePak(const fs::path& archive, const Files& files) {
   for (const auto& [name, data] : files) {
     bytes += arcStoredMember(AddedFile{name, data, 0});
   }
-  writeFile(archive, bytes + std::string("\x1A\x00", 2) + pakTrailerBytes({}));
+  writeHostFile(archive, bytes + std::string("\x1A\x00", 2) + pakTrailerBytes({}));
 }
 
 // Changes the basic header of member `index` and puts its CRC right again.
@@ -81,23 +81,23 @@ void makeArj(const fs::path& archive, const Files& files) {
   std::vector<std::string> command = {"arj", "a", "-i", "-y", "-e", archive.string()};
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::string standIn = std::string(files[i].first.size() - 1, 'S') + char('A' + i);
-    writeFile(source.root() / standIn, files[i].second);
+    writeHostFile(source.root() / standIn, files[i].second);
     command.push_back(standIn);
   }
-  ASSERT_EQ(runProgram(command, source.root()).exitStatus, 0);
-  std::string bytes = readFile(archive);
+  ASSERT_EQ(runTool(command, source.root()).status, 0);
+  std::string bytes = readHostFile(archive);
   for (std::size_t i = 0; i < files.size(); ++i) {
     bytes = patchArjMember(bytes, i, [&](std::string& basic) {
       basic.replace(readU8(basic, 0), files[i].first.size(), files[i].first);
     });
   }
-  writeFile(archive, bytes);
+  writeHostFile(archive, bytes);
 }
 
 struct Kind {
   const char* name;
   const char* suffix;
-  ListingStyle style;
+  ListingKind style;
   std::vector<std::string> list;     // command before the archive
   std::vector<std::string> extract;  // command before the archive; the member follows
   std::vector<std::string> add;      // command before the archive; the file follows
@@ -118,7 +118,7 @@ std::vector<std::string> operator+(std::vector<std::string> command,
 const Kind kKinds[] = {
     {"Zip",
      ".ZIP",
-     ListingStyle::Zip,
+     ListingKind::kZip,
      {"PKUNZIP", "-V"},
      {"PKUNZIP", "-E"},
      {"PKZIP", "-A"},
@@ -126,7 +126,7 @@ const Kind kKinds[] = {
      &makeZip},
     {"Arj",
      ".ARJ",
-     ListingStyle::Arj,
+     ListingKind::kArj,
      {"ARJ", "L"},
      {"ARJ", "E", "-e"},
      {"ARJ", "A", "-e"},
@@ -134,7 +134,7 @@ const Kind kKinds[] = {
      &makeArj},
     {"Lzh",
      ".LZH",
-     ListingStyle::Lzh,
+     ListingKind::kLzh,
      {"LHA", "L"},
      {"LHA", "E"},
      {"LHA", "A"},
@@ -142,7 +142,7 @@ const Kind kKinds[] = {
      &makeLzh},
     {"Arc",
      ".ARC",
-     ListingStyle::Arc,
+     ListingKind::kArc,
      {"ARC", "L"},
      {"ARC", "E"},
      {"ARC", "A"},
@@ -150,7 +150,7 @@ const Kind kKinds[] = {
      &makeArc},
     {"Pak",
      ".PAK",
-     ListingStyle::Pak,
+     ListingKind::kPak,
      {"PAK", "L"},
      {"PAK", "E"},
      {"PAK", "A"},
@@ -158,13 +158,13 @@ const Kind kKinds[] = {
      &makePak},
     {"Zoo",
      ".ZOO",
-     ListingStyle::Zoo,
+     ListingKind::kZoo,
      {"ZOO", "L"},
      {"zoo", "e"},
      {"ZOO", "A"},
      "ZOO 2.10 Archive.\x1A",
      &makeZoo},
-    {"Sqz", ".SQZ", ListingStyle::Sqz, {"SQZ", "L"}, {"SQZ", "E"}, {"SQZ", "A"}, "HLSQZ", &makeSqz},
+    {"Sqz", ".SQZ", ListingKind::kSqz, {"SQZ", "L"}, {"SQZ", "E"}, {"SQZ", "A"}, "HLSQZ", &makeSqz},
 };
 
 std::string randomBytes(std::size_t count) {
@@ -182,26 +182,26 @@ class Hostile : public testing::TestWithParam<Kind> {
     return scratch.root() / (stem + GetParam().suffix);
   }
 
-  ProgramRun list(const fs::path& archive) const {
+  ProgramOutcome list(const fs::path& archive) const {
     return runDosarc(GetParam().list + std::vector{archive.string()}, scratch.work());
   }
-  ProgramRun extract(const fs::path& archive, const std::string& name) const {
+  ProgramOutcome extract(const fs::path& archive, const std::string& name) const {
     return runDosarc(GetParam().extract + std::vector{archive.string(), name}, scratch.work());
   }
-  ProgramRun add(const fs::path& archive, const fs::path& file) const {
+  ProgramOutcome add(const fs::path& archive, const fs::path& file) const {
     return runDosarc(GetParam().add + std::vector{archive.string(), file.string()}, scratch.work());
   }
 
   // A damaged archive lists nothing, yields nothing, and is not changed by an add.
   void expectRefusedWhole(const fs::path& archive) const {
-    const std::string before = readFile(archive);
-    const ProgramRun listing = list(archive);
-    EXPECT_NE(listing.exitStatus, 0);
+    const std::string before = readHostFile(archive);
+    const ProgramOutcome listing = list(archive);
+    EXPECT_NE(listing.status, 0);
     EXPECT_FALSE(readListing(GetParam().style, listing.out).count) << listing.out;
     expectFailureLeftNothing(extract(archive, "FILE_ID.DIZ"), scratch.work());
     const fs::path added = writeDatedFile(scratch.root(), "FILE_ID.DIZ", "new", 1996, 6, 6);
     expectFailureLeftNothing(add(archive, added), scratch.work());
-    EXPECT_EQ(readFile(archive), before);
+    EXPECT_EQ(readHostFile(archive), before);
   }
 
   Scratch scratch;
@@ -210,14 +210,14 @@ class Hostile : public testing::TestWithParam<Kind> {
 TEST_P(Hostile, TruncatedArchiveIsRefusedWhole) {
   const fs::path archive = archiveNamed("CUT");
   GetParam().make(archive, {{"FILE_ID.DIZ", randomBytes(3000)}});
-  const std::string whole = readFile(archive);
-  writeFile(archive, whole.substr(0, whole.size() / 2));
+  const std::string whole = readHostFile(archive);
+  writeHostFile(archive, whole.substr(0, whole.size() / 2));
   expectRefusedWhole(archive);
 }
 
 TEST_P(Hostile, RandomBytesBehindAValidSignatureAreRefusedWhole) {
   const fs::path archive = archiveNamed("NOISE");
-  writeFile(archive, GetParam().signature + randomBytes(4000));
+  writeHostFile(archive, GetParam().signature + randomBytes(4000));
   expectRefusedWhole(archive);
 }
 
@@ -225,7 +225,7 @@ TEST_P(Hostile, MembersNamedOutsideTheRootAreNeverExtracted) {
   const fs::path archive = archiveNamed("ESCAPE");
   // ARC and PAK keep twelve characters of a name at most.
   const bool shortNames =
-      GetParam().style == ListingStyle::Arc || GetParam().style == ListingStyle::Pak;
+      GetParam().style == ListingKind::kArc || GetParam().style == ListingKind::kPak;
   const std::string wanted = shortNames ? "ID.DIZ" : "FILE_ID.DIZ";
   GetParam().make(archive, {{"../" + wanted, "up"},
                             {"..\\" + wanted, "up too"},
@@ -241,14 +241,14 @@ TEST_P(Hostile, ArchivePathWithBlanksAndShellCharactersIsJustAName) {
   GetParam().make(archive, {{"FILE_ID.DIZ", "description"}});
   const fs::path added = writeDatedFile(scratch.root(), "DESC.SDI", "more", 1996, 6, 6);
 
-  const ProgramRun listing = list(archive);
-  EXPECT_EQ(listing.exitStatus, 0) << listing.err;
+  const ProgramOutcome listing = list(archive);
+  EXPECT_EQ(listing.status, 0) << listing.err;
   EXPECT_EQ(readListing(GetParam().style, listing.out).count, 1);
-  const ProgramRun extracted = extract(archive, "FILE_ID.DIZ");
-  EXPECT_EQ(extracted.exitStatus, 0) << extracted.err;
-  EXPECT_EQ(readFile(scratch.work() / "FILE_ID.DIZ"), "description");
-  const ProgramRun addition = add(archive, added);
-  EXPECT_EQ(addition.exitStatus, 0) << addition.err;
+  const ProgramOutcome extracted = extract(archive, "FILE_ID.DIZ");
+  EXPECT_EQ(extracted.status, 0) << extracted.err;
+  EXPECT_EQ(readHostFile(scratch.work() / "FILE_ID.DIZ"), "description");
+  const ProgramOutcome addition = add(archive, added);
+  EXPECT_EQ(addition.status, 0) << addition.err;
   EXPECT_EQ(readListing(GetParam().style, list(archive).out).count, 2);
   for (const fs::path& directory : {scratch.root(), scratch.work()}) {
     EXPECT_FALSE(fs::exists(directory / "PWNED"));
@@ -260,24 +260,24 @@ TEST_P(Hostile, ExistingLinkAtTheOutputNameIsNeverFollowed) {
   const fs::path archive = archiveNamed("LINKED");
   GetParam().make(archive, {{"FILE_ID.DIZ", "description"}});
   const fs::path victim = scratch.root() / "victim";
-  writeFile(victim, "precious");
+  writeHostFile(victim, "precious");
   fs::create_symlink(victim, scratch.work() / "FILE_ID.DIZ");
 
-  EXPECT_NE(extract(archive, "FILE_ID.DIZ").exitStatus, 0);
-  EXPECT_EQ(readFile(victim), "precious");
+  EXPECT_NE(extract(archive, "FILE_ID.DIZ").status, 0);
+  EXPECT_EQ(readHostFile(victim), "precious");
   EXPECT_TRUE(fs::is_symlink(scratch.work() / "FILE_ID.DIZ"));
 }
 
 TEST_P(Hostile, AddRefusesALinkInPlaceOfTheFile) {
   const fs::path archive = archiveNamed("SAFE");
   GetParam().make(archive, {{"README", "text"}});
-  const std::string before = readFile(archive);
-  writeFile(scratch.root() / "secret", "not for the archive");
+  const std::string before = readHostFile(archive);
+  writeHostFile(scratch.root() / "secret", "not for the archive");
   fs::create_directory(scratch.root() / "new");
   fs::create_symlink(scratch.root() / "secret", scratch.root() / "new" / "FILE_ID.DIZ");
 
-  EXPECT_NE(add(archive, scratch.root() / "new" / "FILE_ID.DIZ").exitStatus, 0);
-  EXPECT_EQ(readFile(archive), before);
+  EXPECT_NE(add(archive, scratch.root() / "new" / "FILE_ID.DIZ").status, 0);
+  EXPECT_EQ(readHostFile(archive), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, Hostile, testing::ValuesIn(kKinds),
@@ -293,12 +293,12 @@ TEST(HostileZip, MemberInflatingBeyondItsDeclaredSizeIsNotExtracted) {
   const Scratch scratch;
   const fs::path archive = scratch.root() / "BOMB.ZIP";
   makeZip(archive, {{"FILE_ID.DIZ", kFlood}});
-  std::string bytes = readFile(archive);
+  std::string bytes = readHostFile(archive);
   std::string small;
   appendU32(small, 100);
   bytes.replace(22, 4, small);                             // local header
   bytes.replace(bytes.find("PK\x01\x02") + 24, 4, small);  // central directory
-  writeFile(archive, bytes);
+  writeHostFile(archive, bytes);
   expectFailureLeftNothing(
       runDosarc({"PKUNZIP", "-E", archive.string(), "FILE_ID.DIZ"}, scratch.work()),
       scratch.work());
@@ -310,16 +310,15 @@ TEST(HostileZip, LinkMemberIsNotExtractedAndAnAddDropsIt) {
   fs::create_directory(source);
   fs::create_symlink("/etc/passwd", source / "FILE_ID.DIZ");
   const fs::path archive = scratch.root() / "LINK.ZIP";
-  ASSERT_EQ(runProgram({"zip", "-q", "-y", archive.string(), "FILE_ID.DIZ"}, source).exitStatus, 0);
+  ASSERT_EQ(runTool({"zip", "-q", "-y", archive.string(), "FILE_ID.DIZ"}, source).status, 0);
   expectFailureLeftNothing(
       runDosarc({"PKUNZIP", "-E", archive.string(), "FILE_ID.DIZ"}, scratch.work()),
       scratch.work());
 
   const fs::path added = writeDatedFile(scratch.root(), "FILE_ID.DIZ", "real", 1996, 6, 6);
-  ASSERT_EQ(runDosarc({"PKZIP", "-A", archive.string(), added.string()}, scratch.work()).exitStatus,
-            0);
-  EXPECT_EQ(runProgram({"zipinfo", "-1", archive.string()}, scratch.root()).out, "FILE_ID.DIZ\n");
-  EXPECT_EQ(runProgram({"unzip", "-Z", "-l", archive.string()}, scratch.root()).out.find("lrwx"),
+  ASSERT_EQ(runDosarc({"PKZIP", "-A", archive.string(), added.string()}, scratch.work()).status, 0);
+  EXPECT_EQ(runTool({"zipinfo", "-1", archive.string()}, scratch.root()).out, "FILE_ID.DIZ\n");
+  EXPECT_EQ(runTool({"unzip", "-Z", "-l", archive.string()}, scratch.root()).out.find("lrwx"),
             std::string::npos);
 }
 
@@ -332,7 +331,7 @@ TEST(HostileLzh, MemberLongerThanItsDeclaredSizeIsNotExtracted) {
   member.replace(11, 4, small);
   member[1] =
       static_cast<char>(decode::byteSum(member.substr(2, static_cast<unsigned char>(member[0]))));
-  writeFile(archive, member + '\0');
+  writeHostFile(archive, member + '\0');
   expectFailureLeftNothing(runDosarc({"LHA", "E", archive.string(), "FILE_ID.DIZ"}, scratch.work()),
                            scratch.work());
 }
@@ -344,28 +343,26 @@ TEST(HostileLzh, LinkMemberIsNotExtractedAndAnAddDropsIt) {
   std::string link = lzhStoredMember(AddedFile{"FILE_ID.DIZ|/etc/passwd", "", 0});
   link.replace(2, 5, "-lhd-");
   link[1] = static_cast<char>(decode::byteSum(link.substr(2, static_cast<unsigned char>(link[0]))));
-  writeFile(archive, link + '\0');
+  writeHostFile(archive, link + '\0');
   expectFailureLeftNothing(runDosarc({"LHA", "E", archive.string(), "FILE_ID.DIZ"}, scratch.work()),
                            scratch.work());
 
   const fs::path added = writeDatedFile(scratch.root(), "FILE_ID.DIZ", "real", 1996, 6, 6);
-  ASSERT_EQ(runDosarc({"LHA", "A", archive.string(), added.string()}, scratch.work()).exitStatus,
-            0);
-  EXPECT_EQ(runProgram({"bsdtar", "-tf", archive.string()}, scratch.root()).out, "FILE_ID.DIZ\n");
+  ASSERT_EQ(runDosarc({"LHA", "A", archive.string(), added.string()}, scratch.work()).status, 0);
+  EXPECT_EQ(runTool({"bsdtar", "-tf", archive.string()}, scratch.root()).out, "FILE_ID.DIZ\n");
 }
 
 TEST(HostileArc, MemberInflatingBeyondItsDeclaredSizeIsNotExtracted) {
   const Scratch scratch;
-  writeFile(scratch.root() / "FILE_ID.DIZ", kFlood);
+  writeHostFile(scratch.root() / "FILE_ID.DIZ", kFlood);
   const fs::path archive = scratch.root() / "BOMB.ARC";
-  ASSERT_EQ(runProgram({"arc", "a", archive.string(), "FILE_ID.DIZ"}, scratch.root()).exitStatus,
-            0);
-  std::string bytes = readFile(archive);
+  ASSERT_EQ(runTool({"arc", "a", archive.string(), "FILE_ID.DIZ"}, scratch.root()).status, 0);
+  std::string bytes = readHostFile(archive);
   ASSERT_NE(bytes[1], 2) << "arc was expected to compress the member";
   std::string small;
   appendU32(small, 100);
   bytes.replace(25, 4, small);
-  writeFile(archive, bytes);
+  writeHostFile(archive, bytes);
   expectFailureLeftNothing(runDosarc({"ARC", "E", archive.string(), "FILE_ID.DIZ"}, scratch.work()),
                            scratch.work());
 }
@@ -374,11 +371,11 @@ TEST(HostileArj, MemberInflatingBeyondItsDeclaredSizeIsNotExtracted) {
   const Scratch scratch;
   const fs::path archive = scratch.root() / "BOMB.ARJ";
   makeArj(archive, {{"FILE_ID.DIZ", kFlood}});
-  writeFile(archive, patchArjMember(readFile(archive), 0, [](std::string& basic) {
-              std::string small;
-              appendU32(small, 100);
-              basic.replace(16, 4, small);
-            }));
+  writeHostFile(archive, patchArjMember(readHostFile(archive), 0, [](std::string& basic) {
+                  std::string small;
+                  appendU32(small, 100);
+                  basic.replace(16, 4, small);
+                }));
   expectFailureLeftNothing(
       runDosarc({"ARJ", "E", "-e", archive.string(), "FILE_ID.DIZ"}, scratch.work()),
       scratch.work());
@@ -389,9 +386,10 @@ TEST(HostileArj, MemberThatIsNoRegularFileIsNotExtracted) {
   const Scratch scratch;
   const fs::path archive = scratch.root() / "TYPES.ARJ";
   makeArj(archive, {{"FILE_ID.DIZ", "/etc/passwd"}});
-  const std::string regular = readFile(archive);
+  const std::string regular = readHostFile(archive);
   for (const char type : {3, 4, 5, 6}) {
-    writeFile(archive, patchArjMember(regular, 0, [type](std::string& basic) { basic[6] = type; }));
+    writeHostFile(archive,
+                  patchArjMember(regular, 0, [type](std::string& basic) { basic[6] = type; }));
     expectFailureLeftNothing(
         runDosarc({"ARJ", "E", "-e", archive.string(), "FILE_ID.DIZ"}, scratch.work()),
         scratch.work());
@@ -401,7 +399,7 @@ TEST(HostileArj, MemberThatIsNoRegularFileIsNotExtracted) {
 // --- PAK, ZOO and SQZ: forged sizes and members that are no files ---------------------------
 
 TEST(HostilePak, DistilledMemberClaimingLessThanItHoldsIsNotExtracted) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const Scratch scratch;
   const fs::path archive = changedSample(scratch.root(), "pak/license.pak",
                                          [](std::string& bytes) { putU32(bytes, 25, 100); });
@@ -410,7 +408,7 @@ TEST(HostilePak, DistilledMemberClaimingLessThanItHoldsIsNotExtracted) {
 }
 
 TEST(HostileZoo, MemberInflatingBeyondItsDeclaredSizeIsNotExtracted) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const Scratch scratch;
   const fs::path packed = changedSample(scratch.root(), "zoo/default.zoo", [](std::string& bytes) {
     patchZooEntry(bytes, kFirstZooEntry,
@@ -418,10 +416,10 @@ TEST(HostileZoo, MemberInflatingBeyondItsDeclaredSizeIsNotExtracted) {
   });
   const fs::path stored = scratch.root() / "FLOOD.ZOO";
   makeZoo(stored, {{"FILE_ID.DIZ", kFlood}});
-  std::string bytes = readFile(stored);
+  std::string bytes = readHostFile(stored);
   patchZooEntry(bytes, kFirstZooEntry,
                 [](std::string& entry) { putU32(entry, zoo::kOriginalSizeAt, 100); });
-  writeFile(stored, bytes);
+  writeHostFile(stored, bytes);
   expectFailureLeftNothing(runDosarc({"zoo", "e", packed.string(), "license"}, scratch.work()),
                            scratch.work());
   expectFailureLeftNothing(runDosarc({"zoo", "e", stored.string(), "FILE_ID.DIZ"}, scratch.work()),
@@ -429,7 +427,7 @@ TEST(HostileZoo, MemberInflatingBeyondItsDeclaredSizeIsNotExtracted) {
 }
 
 TEST(HostileSqz, MemberInflatingBeyondItsDeclaredSizeIsNotExtracted) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const Scratch scratch;
   const auto declare100 = [](std::string& fields) { putU32(fields, 5, 100); };
   const fs::path packed = changedSample(
@@ -437,9 +435,9 @@ TEST(HostileSqz, MemberInflatingBeyondItsDeclaredSizeIsNotExtracted) {
       [&](std::string& bytes) { patchSqzMember(bytes, kFirstSqzMember, declare100); });
   const fs::path stored = scratch.root() / "FLOOD.SQZ";
   makeSqz(stored, {{"FILE_ID.DIZ", kFlood}});
-  std::string bytes = readFile(stored);
+  std::string bytes = readHostFile(stored);
   patchSqzMember(bytes, kFirstSqzMember, declare100);
-  writeFile(stored, bytes);
+  writeHostFile(stored, bytes);
   expectFailureLeftNothing(runDosarc({"SQZ", "E", packed.string(), "LICENSE"}, scratch.work()),
                            scratch.work());
   expectFailureLeftNothing(runDosarc({"SQZ", "E", stored.string(), "FILE_ID.DIZ"}, scratch.work()),
@@ -452,17 +450,16 @@ TEST(HostileSqz, MemberThatIsNoRegularFileIsNotExtractedAndAnAddDropsIt) {
   const fs::path archive = scratch.root() / "TYPES.SQZ";
   for (const char attribute : {0x10, 0x08}) {
     makeSqz(archive, {{"FILE_ID.DIZ", "/etc/passwd"}});
-    std::string bytes = readFile(archive);
+    std::string bytes = readHostFile(archive);
     patchSqzMember(bytes, kFirstSqzMember, [&](std::string& fields) { fields[13] = attribute; });
-    writeFile(archive, bytes);
+    writeHostFile(archive, bytes);
     expectFailureLeftNothing(
         runDosarc({"SQZ", "E", archive.string(), "FILE_ID.DIZ"}, scratch.work()), scratch.work());
   }
   const fs::path added = writeDatedFile(scratch.root(), "FILE_ID.DIZ", "real", 1996, 6, 6);
-  ASSERT_EQ(runDosarc({"SQZ", "A", archive.string(), added.string()}, scratch.work()).exitStatus,
-            0);
-  ASSERT_EQ(runDosarc({"SQZ", "E", archive.string(), "FILE_ID.DIZ"}, scratch.work()).exitStatus, 0);
-  EXPECT_EQ(readFile(scratch.work() / "FILE_ID.DIZ"), "real");
+  ASSERT_EQ(runDosarc({"SQZ", "A", archive.string(), added.string()}, scratch.work()).status, 0);
+  ASSERT_EQ(runDosarc({"SQZ", "E", archive.string(), "FILE_ID.DIZ"}, scratch.work()).status, 0);
+  EXPECT_EQ(readHostFile(scratch.work() / "FILE_ID.DIZ"), "real");
 }
 
 }  // namespace

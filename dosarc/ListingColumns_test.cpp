@@ -10,20 +10,20 @@
 #include "LzhListing.h"
 #include "PakListing.h"
 #include "SqzListing.h"
-#include "TestSupport.h"
 #include "ZipListing.h"
 #include "ZooListing.h"
+#include "dosarc/testing/TestSupport.h"
 
 namespace dosarc {
 namespace {
 
-using test::ListingStyle;
+using test::ListingKind;
 using test::readListing;
 
 struct ListingCase {
   const char* name;
   std::string (*format)(std::span<const ListedMember>);
-  ListingStyle style;
+  ListingKind style;
 };
 
 void PrintTo(const ListingCase& listingCase, std::ostream* out) {
@@ -90,13 +90,13 @@ TEST_P(ListingColumns, HugeDeclaredSizesLeaveTheCountInItsColumns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, ListingColumns,
-                         testing::Values(ListingCase{"Arc", &arcListing, ListingStyle::Arc},
-                                         ListingCase{"Arj", &arjListing, ListingStyle::Arj},
-                                         ListingCase{"Lzh", &lzhListing, ListingStyle::Lzh},
-                                         ListingCase{"Zip", &zipListing, ListingStyle::Zip},
-                                         ListingCase{"Pak", &pakListing, ListingStyle::Pak},
-                                         ListingCase{"Sqz", &sqzListing, ListingStyle::Sqz},
-                                         ListingCase{"Zoo", &zooListing, ListingStyle::Zoo}),
+                         testing::Values(ListingCase{"Arc", &arcListing, ListingKind::kArc},
+                                         ListingCase{"Arj", &arjListing, ListingKind::kArj},
+                                         ListingCase{"Lzh", &lzhListing, ListingKind::kLzh},
+                                         ListingCase{"Zip", &zipListing, ListingKind::kZip},
+                                         ListingCase{"Pak", &pakListing, ListingKind::kPak},
+                                         ListingCase{"Sqz", &sqzListing, ListingKind::kSqz},
+                                         ListingCase{"Zoo", &zooListing, ListingKind::kZoo}),
                          [](const testing::TestParamInfo<ListingCase>& param) {
                            return std::string(param.param.name);
                          });

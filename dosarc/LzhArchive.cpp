@@ -1,4 +1,4 @@
-#include "LzhArchive.h"
+#include "ArchiveKinds.h"
 
 #include <cstdio>
 #include <memory>
@@ -20,6 +20,25 @@
 #include "dosarc/decode/Checksums.h"
 
 namespace dosarc {
+
+namespace {
+
+// LZH archives: read and decompressed in-process with liblhasa; a member is added by our own
+// code, which drops the old members of that name and appends a stored one.
+class LzhArchive final : public ArchiveKind {
+ public:
+  std::vector<ListedMember> members(const std::filesystem::path& archive) const override;
+  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
+                                         std::string_view name) const override;
+
+ private:
+  std::string listing(std::span<const ListedMember> members) const override;
+  void writeAdded(const std::filesystem::path& archive, const AddedFile& file,
+                  ReplacementFile& copy) const override;
+};
+
+}  // namespace
+
 namespace {
 
 // A liblhasa reader over archive bytes already in memory.
@@ -175,6 +194,10 @@ void LzhArchive::writeAdded(const std::filesystem::path& archive, const AddedFil
   const LzhHeaders headers = parseLzhHeaders(bytes);
   copy.append(withoutMembersNamed(bytes, headers, file.name) + lzhStoredMember(file) +
               endOf(bytes, headers));
+}
+
+std::unique_ptr<ArchiveKind> makeLzhKind() {
+  return std::make_unique<LzhArchive>();
 }
 
 }  // namespace dosarc

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "DosarcError.h"
-#include "LzhLevel2Fixture.h"
 #include "LzhStoredMember.h"
-#include "TestSupport.h"
+#include "dosarc/testing/LzhLevel2Fixture.h"
+#include "dosarc/testing/TestSupport.h"
 
 namespace dosarc {
 namespace {
@@ -53,7 +53,7 @@ TEST(LzhHeaders, RejectsDamagedHeaders) {
 
 // Levels 0 and 1, directories in the name and in extended headers, -lh0- to -lh5-.
 TEST(LzhHeaders, WalksEveryGenuineSample) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   struct Sample {
     const char* file;
     const char* path;
@@ -65,7 +65,7 @@ TEST(LzhHeaders, WalksEveryGenuineSample) {
       {"lharc113/lh1.lzh", "GPL-2"},       {"lharc113/subdir.lzh", "SUBDIR/SUBDIR2/HELLO.TXT"},
   };
   for (const Sample& sample : samples) {
-    const std::string bytes = test::readFile(*test::fixtures() / "lhasa" / sample.file);
+    const std::string bytes = test::readHostFile(test::samplesFolder() / "lhasa" / sample.file);
     const LzhHeaders headers = parseLzhHeaders(bytes);
     ASSERT_EQ(headers.entries.size(), 1u) << sample.file;
     EXPECT_EQ(headers.entries[0].path, sample.path) << sample.file;

@@ -1,4 +1,4 @@
-#include "SqzArchive.h"
+#include "ArchiveKinds.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,6 +17,25 @@
 #include "dosarc/decode/SqzReader.h"
 
 namespace dosarc {
+
+namespace {
+
+// SQZ archives, which no Debian program reads: listed by the decode library's reader, every method
+// decompressed by our own decoder, stored members added by our own code.
+class SqzArchive final : public ArchiveKind {
+ public:
+  std::vector<ListedMember> members(const std::filesystem::path& archive) const override;
+  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
+                                         std::string_view name) const override;
+
+ private:
+  std::string listing(std::span<const ListedMember> members) const override;
+  void writeAdded(const std::filesystem::path& archive, const AddedFile& file,
+                  ReplacementFile& copy) const override;
+};
+
+}  // namespace
+
 namespace {
 
 using SqzMember = decode::SqzMember;
@@ -147,6 +166,10 @@ void SqzArchive::writeAdded(const std::filesystem::path& archive, const AddedFil
   }
   copy.append(keptBeforeEnd(bytes, listing, file.name) + sqzStoredMember(file) +
               std::string(bytes.substr(listing.insertOffset)));
+}
+
+std::unique_ptr<ArchiveKind> makeSqzKind() {
+  return std::make_unique<SqzArchive>();
 }
 
 }  // namespace dosarc

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "KindFixtures.h"
-#include "TestSupport.h"
 #include "dosarc/decode/Bytes.h"
 #include "dosarc/decode/Checksums.h"
 #include "dosarc/decode/SqzReader.h"
+#include "dosarc/testing/KindFixtures.h"
+#include "dosarc/testing/TestSupport.h"
 
 namespace dosarc {
 namespace {
@@ -19,7 +19,7 @@ const std::string kClosingBlocks("\x03\x05\x00HLSQZ\x00", 9);
 constexpr std::size_t kFlagsOffset = 7;
 
 fs::path sample(const std::string& name) {
-  return *fixtures() / "unarc-rs" / "sqz" / name;
+  return samplesFolder() / "unarc-rs" / "sqz" / name;
 }
 
 // A copy of a sample whose member "..\LICENSE" is renamed "___LICENSE", at the root.
@@ -38,7 +38,8 @@ decode::SqzListing wholeListing(const std::string& bytes) {
 
 class SqzEndToEnd : public testing::Test {
  protected:
-  ProgramRun sqz(const std::string& verb, const fs::path& archive, const std::string& name = "") {
+  ProgramOutcome sqz(const std::string& verb, const fs::path& archive,
+                     const std::string& name = "") {
     std::vector<std::string> arguments = {"SQZ", verb, archive.string()};
     if (!name.empty()) {
       arguments.push_back(name);
@@ -48,9 +49,9 @@ class SqzEndToEnd : public testing::Test {
 
   // Extracts `name` and hands back its content, leaving the work directory empty again.
   std::string extracted(const fs::path& archive, const std::string& name) {
-    const ProgramRun run = sqz("E", archive, name);
-    EXPECT_EQ(run.exitStatus, 0) << run.err;
-    const std::string content = readFile(scratch.work() / name);
+    const ProgramOutcome run = sqz("E", archive, name);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string content = readHostFile(scratch.work() / name);
     fs::remove(scratch.work() / name);
     return content;
   }
@@ -58,9 +59,9 @@ class SqzEndToEnd : public testing::Test {
   fs::path archiveWithFlags(std::uint8_t flags) {
     const fs::path archive = scratch.root() / "FLAGGED.SQZ";
     makeSqz(archive, {{"FILE_ID.DIZ", "inside"}});
-    std::string bytes = readFile(archive);
+    std::string bytes = readHostFile(archive);
     bytes[kFlagsOffset] = static_cast<char>(flags);
-    writeFile(archive, bytes);
+    writeHostFile(archive, bytes);
     return archive;
   }
 
@@ -69,13 +70,13 @@ class SqzEndToEnd : public testing::Test {
 };
 
 TEST_F(SqzEndToEnd, ListsEverySampleInSqzColumns) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   for (const char* name : {"store.sqz", "license_m1.sqz", "license_m2.sqz", "license_m3.sqz",
                            "license_m4.sqz", "wrongcrc.sqz"}) {
     SCOPED_TRACE(name);
-    const ProgramRun run = sqz("L", sample(name));
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
-    const ListingReading reading = readListing(ListingStyle::Sqz, run.out);
+    const ProgramOutcome run = sqz("L", sample(name));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ListingReading reading = readListing(ListingKind::kSqz, run.out);
     EXPECT_TRUE(reading.everyLineEndsInCrLf);
     EXPECT_EQ(reading.count, 1) << run.out;
     EXPECT_EQ(reading.dateKeys, std::vector<std::string>{"240516"}) << run.out;
@@ -83,19 +84,19 @@ TEST_F(SqzEndToEnd, ListsEverySampleInSqzColumns) {
 }
 
 TEST_F(SqzEndToEnd, ExtractsEveryMethodWhole) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const std::string expected = sampleLicenseText();
   for (const char* name :
        {"license_m1.sqz", "license_m2.sqz", "license_m3.sqz", "license_m4.sqz"}) {
     EXPECT_EQ(extracted(sample(name), "LICENSE"), expected) << name;
   }
   EXPECT_EQ(extracted(atTheRoot(scratch.root(), "store.sqz"), "___LICENSE"), expected);
-  ASSERT_EQ(sqz("E", sample("license_m1.sqz"), "license").exitStatus, 0);
+  ASSERT_EQ(sqz("E", sample("license_m1.sqz"), "license").status, 0);
   EXPECT_EQ(modificationTime(scratch.work() / "license"), 1715900906);
 }
 
 TEST_F(SqzEndToEnd, MembersOutsideTheRootOrFailingTheirCrcCountAsAbsent) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   expectFailureLeftNothing(sqz("E", sample("store.sqz"), "LICENSE"), scratch.work());
   expectFailureLeftNothing(sqz("E", atTheRoot(scratch.root(), "wrongcrc.sqz"), "___LICENSE"),
                            scratch.work());
@@ -104,17 +105,17 @@ TEST_F(SqzEndToEnd, MembersOutsideTheRootOrFailingTheirCrcCountAsAbsent) {
 // The new member goes in before the closing blocks, stored, with its header checksum and CRC-32;
 // the second add replaces what the first put in.
 TEST_F(SqzEndToEnd, AddToEverySampleKeepsItsMembersAndClosingBlocks) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   for (const char* name : {"store.sqz", "license_m1.sqz", "license_m4.sqz"}) {
     SCOPED_TRACE(name);
     const fs::path copy = scratch.root() / name;
     fs::copy_file(sample(name), copy);
     fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write);
     for (int round = 0; round < 2; ++round) {
-      const ProgramRun run = sqz("A", copy, added.string());
-      ASSERT_EQ(run.exitStatus, 0) << run.err;
+      const ProgramOutcome run = sqz("A", copy, added.string());
+      ASSERT_EQ(run.status, 0) << run.err;
     }
-    const std::string bytes = readFile(copy);
+    const std::string bytes = readHostFile(copy);
     const decode::SqzListing listing = wholeListing(bytes);
     ASSERT_EQ(listing.members.size(), 2u);
     const decode::SqzMember& member = listing.members[1];
@@ -124,7 +125,7 @@ TEST_F(SqzEndToEnd, AddToEverySampleKeepsItsMembersAndClosingBlocks) {
     EXPECT_EQ(member.crc32, decode::crc32("new"));
     EXPECT_EQ(bytes.substr(member.dataOffset, member.packedSize), "new");
     EXPECT_EQ(bytes.substr(listing.insertOffset), kClosingBlocks);
-    EXPECT_EQ(readListing(ListingStyle::Sqz, sqz("L", copy).out).count, 2);
+    EXPECT_EQ(readListing(ListingKind::kSqz, sqz("L", copy).out).count, 2);
     EXPECT_EQ(extracted(copy, "FILE_ID.DIZ"), "new");
   }
   EXPECT_EQ(extracted(scratch.root() / "license_m4.sqz", "LICENSE"), sampleLicenseText());
@@ -133,8 +134,8 @@ TEST_F(SqzEndToEnd, AddToEverySampleKeepsItsMembersAndClosingBlocks) {
 TEST_F(SqzEndToEnd, AddReplacesEveryCaseVariant) {
   const fs::path archive = scratch.root() / "T.SQZ";
   makeSqz(archive, {{"file_id.diz", "lower"}, {"README", "keep"}, {"File_Id.Diz", "mixed"}});
-  ASSERT_EQ(sqz("A", archive, added.string()).exitStatus, 0);
-  const decode::SqzListing listing = wholeListing(readFile(archive));
+  ASSERT_EQ(sqz("A", archive, added.string()).status, 0);
+  const decode::SqzListing listing = wholeListing(readHostFile(archive));
   ASSERT_EQ(listing.members.size(), 2u);
   EXPECT_EQ(listing.members[0].name, "README");
   EXPECT_EQ(listing.members[1].name, "FILE_ID.DIZ");
@@ -144,9 +145,9 @@ TEST_F(SqzEndToEnd, AddReplacesEveryCaseVariant) {
 // A security envelope seals the archive: it still gives its members but takes none.
 TEST_F(SqzEndToEnd, SealedArchiveGivesButTakesNothing) {
   const fs::path archive = archiveWithFlags(0x07);
-  const std::string before = readFile(archive);
-  EXPECT_NE(sqz("A", archive, added.string()).exitStatus, 0);
-  EXPECT_EQ(readFile(archive), before);
+  const std::string before = readHostFile(archive);
+  EXPECT_NE(sqz("A", archive, added.string()).status, 0);
+  EXPECT_EQ(readHostFile(archive), before);
   EXPECT_EQ(extracted(archive, "FILE_ID.DIZ"), "inside");
 }
 
@@ -154,18 +155,18 @@ TEST_F(SqzEndToEnd, EncryptedArchiveNeitherGivesNorTakes) {
   const fs::path flagged = archiveWithFlags(0x0B);
   const fs::path withPassword = scratch.root() / "PASSWORD.SQZ";
   makeSqz(withPassword, {{"FILE_ID.DIZ", "inside"}});
-  std::string bytes = readFile(withPassword);
+  std::string bytes = readHostFile(withPassword);
   bytes.insert(kFirstSqzMember, std::string("\x02\x02\x00\xAB\xCD", 5));
-  writeFile(withPassword, bytes);
+  writeHostFile(withPassword, bytes);
 
   for (const fs::path& archive : {flagged, withPassword}) {
-    const std::string before = readFile(archive);
-    EXPECT_EQ(readListing(ListingStyle::Sqz, sqz("L", archive).out).count, 1);
-    const ProgramRun extract = sqz("E", archive, "FILE_ID.DIZ");
+    const std::string before = readHostFile(archive);
+    EXPECT_EQ(readListing(ListingKind::kSqz, sqz("L", archive).out).count, 1);
+    const ProgramOutcome extract = sqz("E", archive, "FILE_ID.DIZ");
     expectFailureLeftNothing(extract, scratch.work());
     EXPECT_NE(extract.err.find("encrypted"), std::string::npos) << extract.err;
-    EXPECT_NE(sqz("A", archive, added.string()).exitStatus, 0);
-    EXPECT_EQ(readFile(archive), before);
+    EXPECT_NE(sqz("A", archive, added.string()).status, 0);
+    EXPECT_EQ(readHostFile(archive), before);
   }
 }
 
@@ -173,7 +174,7 @@ TEST_F(SqzEndToEnd, EncryptedArchiveNeitherGivesNorTakes) {
 TEST_F(SqzEndToEnd, ArchiveNotInDosLayoutIsRefused) {
   for (const std::uint8_t flags : {0x00, 0x01, 0x02}) {
     const fs::path archive = archiveWithFlags(flags);
-    EXPECT_NE(sqz("L", archive).exitStatus, 0);
+    EXPECT_NE(sqz("L", archive).status, 0);
     expectFailureLeftNothing(sqz("E", archive, "FILE_ID.DIZ"), scratch.work());
   }
 }

@@ -1,4 +1,4 @@
-#include "ZipArchive.h"
+#include "ArchiveKinds.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +19,24 @@
 #include "dosarc/decode/Checksums.h"
 
 namespace dosarc {
+
+namespace {
+
+// ZIP archives, read and written in-process with libzip; listed as PKUNZIP -V lists them.
+class ZipArchive final : public ArchiveKind {
+ public:
+  std::vector<ListedMember> members(const std::filesystem::path& archive) const override;
+  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
+                                         std::string_view name) const override;
+
+ private:
+  std::string listing(std::span<const ListedMember> members) const override;
+  void writeAdded(const std::filesystem::path& archive, const AddedFile& file,
+                  ReplacementFile& copy) const override;
+};
+
+}  // namespace
+
 namespace {
 
 constexpr zip_uint8_t kDosArchiveAttribute = 0x20;
@@ -418,6 +436,10 @@ void ZipArchive::writeAdded(const std::filesystem::path& archive, const AddedFil
   closeWriting(zip, archive);
   // libzip's own reading of what it wrote, every header checked against the central directory.
   openForReading(copy.path(), ZIP_CHECKCONS);
+}
+
+std::unique_ptr<ArchiveKind> makeZipKind() {
+  return std::make_unique<ZipArchive>();
 }
 
 }  // namespace dosarc

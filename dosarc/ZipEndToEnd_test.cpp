@@ -8,8 +8,8 @@
 #include <chrono>
 #include <sstream>
 
-#include "TestSupport.h"
 #include "ZipShapes.h"
+#include "dosarc/testing/TestSupport.h"
 
 namespace dosarc {
 namespace {
@@ -23,7 +23,7 @@ class ZipEndToEnd : public testing::Test {
     const fs::path archive = scratch.root() / archiveName;
     std::vector<std::string> command = {"zip", "-q", "-X", archive.string()};
     command.insert(command.end(), names.begin(), names.end());
-    EXPECT_EQ(runProgram(command, source).exitStatus, 0);
+    EXPECT_EQ(runTool(command, source).status, 0);
     return archive;
   }
 
@@ -37,9 +37,9 @@ TEST_F(ZipEndToEnd, ListsCountAndMemberDatesInPkunzipColumns) {
   writeDatedFile(source, "C.TXT", "gamma", 1992, 12, 31);
   const fs::path archive = zipOf({"A.TXT", "B.TXT", "C.TXT"});
 
-  const ProgramRun run = runDosarc({"PKUNZIP", "-V", archive.string()}, scratch.work());
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
-  const ListingReading reading = readListing(ListingStyle::Zip, run.out);
+  const ProgramOutcome run = runDosarc({"PKUNZIP", "-V", archive.string()}, scratch.work());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const ListingReading reading = readListing(ListingKind::kZip, run.out);
   EXPECT_TRUE(reading.everyLineEndsInCrLf);
   EXPECT_EQ(reading.count, 3);
   EXPECT_EQ(reading.dateKeys, (std::vector<std::string>{"930723", "920102", "921231"}));
@@ -50,10 +50,10 @@ TEST_F(ZipEndToEnd, ExtractsTheRootMemberInAnyCaseUnderTheNameAskedFor) {
   writeDatedFile(source, "sub/FILE_ID.DIZ", "nested description", 1995, 1, 1);
   const fs::path archive = zipOf({"file_id.diz", "sub/FILE_ID.DIZ"});
 
-  const ProgramRun run =
+  const ProgramOutcome run =
       runDosarc({"PKUNZIP", "-E", archive.string(), "FILE_ID.DIZ"}, scratch.work());
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(readFile(scratch.work() / "FILE_ID.DIZ"), "root description");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(readHostFile(scratch.work() / "FILE_ID.DIZ"), "root description");
   EXPECT_EQ(modificationTime(scratch.work() / "FILE_ID.DIZ"),
             modificationTime(source / "file_id.diz"));
   EXPECT_FALSE(fs::exists(scratch.work() / "file_id.diz"));
@@ -62,7 +62,8 @@ TEST_F(ZipEndToEnd, ExtractsTheRootMemberInAnyCaseUnderTheNameAskedFor) {
 TEST_F(ZipEndToEnd, MissingMemberWritesNothing) {
   writeDatedFile(source, "README", "text", 1994, 3, 14);
   const fs::path archive = zipOf({"README"});
-  const ProgramRun run = runDosarc({"PKUNZIP", "-E", archive.string(), "DESC.SDI"}, scratch.work());
+  const ProgramOutcome run =
+      runDosarc({"PKUNZIP", "-E", archive.string(), "DESC.SDI"}, scratch.work());
   expectFailureLeftNothing(run, scratch.work());
 }
 
@@ -72,38 +73,37 @@ TEST_F(ZipEndToEnd, AddReplacesEveryCaseVariantAndKeepsTheRest) {
   writeDatedFile(source, "sub/FILE_ID.DIZ", "nested", 1990, 1, 1);
   const fs::path archive = zipOf({"file_id.diz", "README", "sub/FILE_ID.DIZ"});
   writeDatedFile(source, "FILE_ID.DIZ", "old upper", 1990, 1, 1);
-  ASSERT_EQ(runProgram({"zip", "-q", "-X", archive.string(), "FILE_ID.DIZ"}, source).exitStatus, 0);
+  ASSERT_EQ(runTool({"zip", "-q", "-X", archive.string(), "FILE_ID.DIZ"}, source).status, 0);
   ASSERT_EQ(::chmod(archive.c_str(), 0640), 0);
   const fs::path added =
       writeDatedFile(scratch.root() / "new", "FILE_ID.DIZ", "new description\r\n", 1996, 6, 6);
 
-  const ProgramRun run =
+  const ProgramOutcome run =
       runDosarc({"PKZIP", "-A", archive.string(), added.string()}, scratch.work());
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(runProgram({"unzip", "-tq", archive.string()}, scratch.root()).exitStatus, 0);
-  EXPECT_EQ(runProgram({"unzip", "-Z1", archive.string()}, scratch.root()).out,
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(runTool({"unzip", "-tq", archive.string()}, scratch.root()).status, 0);
+  EXPECT_EQ(runTool({"unzip", "-Z1", archive.string()}, scratch.root()).out,
             "README\nsub/FILE_ID.DIZ\nFILE_ID.DIZ\n");
-  EXPECT_EQ(runProgram({"unzip", "-p", archive.string(), "FILE_ID.DIZ"}, scratch.root()).out,
+  EXPECT_EQ(runTool({"unzip", "-p", archive.string(), "FILE_ID.DIZ"}, scratch.root()).out,
             "new description\r\n");
   EXPECT_EQ(fs::status(archive).permissions(), fs::perms(0640));
-  const ProgramRun listing = runDosarc({"PKUNZIP", "-V", archive.string()}, scratch.work());
-  EXPECT_EQ(readListing(ListingStyle::Zip, listing.out).dateKeys.back(), "960606");
+  const ProgramOutcome listing = runDosarc({"PKUNZIP", "-V", archive.string()}, scratch.work());
+  EXPECT_EQ(readListing(ListingKind::kZip, listing.out).dateKeys.back(), "960606");
   EXPECT_TRUE(fs::is_empty(scratch.work()));
 }
 
 TEST_F(ZipEndToEnd, EncryptedArchiveIsLeftUntouched) {
   writeDatedFile(source, "SECRET.TXT", "hidden", 1994, 3, 14);
   const fs::path archive = scratch.root() / "LOCKED.ZIP";
-  ASSERT_EQ(
-      runProgram({"zip", "-q", "-P", "pw", archive.string(), "SECRET.TXT"}, source).exitStatus, 0);
-  const std::string before = readFile(archive);
+  ASSERT_EQ(runTool({"zip", "-q", "-P", "pw", archive.string(), "SECRET.TXT"}, source).status, 0);
+  const std::string before = readHostFile(archive);
   const fs::path added = writeDatedFile(scratch.root(), "FILE_ID.DIZ", "x", 1996, 6, 6);
 
-  const ProgramRun add =
+  const ProgramOutcome add =
       runDosarc({"PKZIP", "-A", archive.string(), added.string()}, scratch.work());
-  EXPECT_NE(add.exitStatus, 0);
-  EXPECT_EQ(readFile(archive), before);
-  const ProgramRun extract =
+  EXPECT_NE(add.status, 0);
+  EXPECT_EQ(readHostFile(archive), before);
+  const ProgramOutcome extract =
       runDosarc({"PKUNZIP", "-E", archive.string(), "SECRET.TXT"}, scratch.work());
   expectFailureLeftNothing(extract, scratch.work());
 }
@@ -137,27 +137,27 @@ TEST_F(ZipEndToEnd, AddsToEveryShapeUploadersMake) {
   const fs::path added =
       writeDatedFile(scratch.root() / "new", "FILE_ID.DIZ", "new description\r\n", 1996, 6, 6);
   const std::string newDigest =
-      runProgram({"sha256sum", added.string()}, scratch.root()).out.substr(0, 64);
+      runTool({"sha256sum", added.string()}, scratch.root()).out.substr(0, 64);
 
   for (const ZipShape& shape : zipShapes()) {
     SCOPED_TRACE(shape.what);
     const fs::path archive = scratch.root() / (shape.stem + ".ZIP");
-    ASSERT_EQ(runProgram({"sh", "-c", zipCommand(shape, archive)}, source).exitStatus, 0);
+    ASSERT_EQ(runTool({"sh", "-c", zipCommand(shape, archive)}, source).status, 0);
     ::chmod(archive.c_str(), 0640);
     setLocalTime(archive, 1994, 3, 14, 15, 9, 26);
     const auto date = fs::last_write_time(archive) + std::chrono::nanoseconds(535897932);
     fs::last_write_time(archive, date);
-    const ProgramRun before = runProgram({"python3", "-c", digests, archive.string()}, source);
-    ASSERT_EQ(before.exitStatus, 0) << before.err;
+    const ProgramOutcome before = runTool({"python3", "-c", digests, archive.string()}, source);
+    ASSERT_EQ(before.status, 0) << before.err;
 
-    const ProgramRun run =
+    const ProgramOutcome run =
         runDosarc({"PKZIP", "-A", archive.string(), added.string()}, scratch.work());
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(runProgram({"unzip", "-tq", archive.string()}, scratch.root()).exitStatus, 0);
-    EXPECT_EQ(runProgram({"7zz", "t", archive.string()}, scratch.root()).exitStatus, 0);
-    const ProgramRun after = runProgram({"python3", "-c", digests, archive.string()}, source);
-    ASSERT_EQ(after.exitStatus, 0) << after.err;
+    EXPECT_EQ(runTool({"unzip", "-tq", archive.string()}, scratch.root()).status, 0);
+    EXPECT_EQ(runTool({"7zz", "t", archive.string()}, scratch.root()).status, 0);
+    const ProgramOutcome after = runTool({"python3", "-c", digests, archive.string()}, source);
+    ASSERT_EQ(after.status, 0) << after.err;
     std::vector<std::string> expected = otherMembers(before.out);
     expected.push_back("FILE_ID.DIZ " + newDigest);
     EXPECT_EQ(linesOf(after.out), expected);

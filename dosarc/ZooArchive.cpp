@@ -1,4 +1,4 @@
-#include "ZooArchive.h"
+#include "ArchiveKinds.h"
 
 #include <array>
 #include <vector>
@@ -15,6 +15,25 @@
 #include "dosarc/decode/Checksums.h"
 
 namespace dosarc {
+
+namespace {
+
+// ZOO archives: the directory chain read and stored members added by our own code, compressed
+// members decompressed by the Debian unar program.
+class ZooArchive final : public ArchiveKind {
+ public:
+  std::vector<ListedMember> members(const std::filesystem::path& archive) const override;
+  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
+                                         std::string_view name) const override;
+
+ private:
+  std::string listing(std::span<const ListedMember> members) const override;
+  void writeAdded(const std::filesystem::path& archive, const AddedFile& file,
+                  ReplacementFile& copy) const override;
+};
+
+}  // namespace
+
 namespace {
 
 constexpr int kStoredMethod = 0;
@@ -140,6 +159,10 @@ void ZooArchive::writeAdded(const std::filesystem::path& archive, const AddedFil
       bytes.substr(0, added) + zooMember(added, storedFields(file), file.data) + zooEndEntry();
   relink(result, kept, static_cast<std::uint32_t>(added));
   copy.append(result);
+}
+
+std::unique_ptr<ArchiveKind> makeZooKind() {
+  return std::make_unique<ZooArchive>();
 }
 
 }  // namespace dosarc

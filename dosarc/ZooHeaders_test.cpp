@@ -4,9 +4,9 @@
 
 #include "DosarcError.h"
 #include "LittleEndian.h"
-#include "TestSupport.h"
 #include "ZooLayout.h"
 #include "ZooRecords.h"
+#include "dosarc/testing/TestSupport.h"
 
 namespace dosarc {
 namespace {
@@ -150,7 +150,7 @@ TEST(ZooHeaders, ReadsTheOldestEntryLayout) {
 }
 
 TEST(ZooHeaders, ReadsEveryGenuineSampleAndClosesTheChainAsZooDoes) {
-  DOSARC_REQUIRE_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   struct Case {
     const char* sample;
     const char* name;
@@ -160,7 +160,8 @@ TEST(ZooHeaders, ReadsEveryGenuineSampleAndClosesTheChainAsZooDoes) {
        {Case{"default.zoo", "license", 1}, Case{"store.zoo", "../license", 0},
         Case{"high_per.zoo", "../license", 2}, Case{"wrongcrc16.zoo", "../license", 0}}) {
     SCOPED_TRACE(c.sample);
-    const std::string bytes = test::readFile(*test::fixtures() / "unarc-rs" / "zoo" / c.sample);
+    const std::string bytes =
+        test::readHostFile(test::samplesFolder() / "unarc-rs" / "zoo" / c.sample);
     const ZooHeaders headers = parseZooHeaders(bytes);
     ASSERT_EQ(headers.entries.size(), 1u);
     EXPECT_EQ(headers.entries[0].name, c.name);

@@ -5,12 +5,16 @@
 #include <stdexcept>
 
 #include "e2e/FileTimes.h"
-#include "e2e/Tools.h"
+#include "platform/testing/ChildProcess.h"
+#include "platform/testing/Samples.h"
 #include "platform/testing/TempDrive.h"
 
 namespace quillet::e2e {
 
 namespace fs = std::filesystem;
+using testing::ProgramOutcome;
+using testing::runDosarc;
+using testing::runTool;
 
 namespace {
 
@@ -112,13 +116,9 @@ std::string samplePath(const ArchiveKind& kind) {
   if (kind.sample.empty()) {
     return {};
   }
-  const std::string path = std::string(QUILLET_FIXTURES_DIR) + "/" + kind.sample;
+  const fs::path path = testing::samplesFolder() / kind.sample;
   std::error_code missing;
-  return fs::is_regular_file(path, missing) ? path : std::string();
-}
-
-bool canMake(const ArchiveKind& kind) {
-  return kind.sample.empty() || !samplePath(kind).empty();
+  return fs::is_regular_file(path, missing) ? path.string() : std::string();
 }
 
 std::vector<Member> baseMembers(const ArchiveKind& kind) {

@@ -31,8 +31,6 @@ const ArchiveKind& archiveKind(const std::string& name);
 // The genuine sample's host path; empty when the kind is made by a tool or the fixtures folder is
 // absent.
 std::string samplePath(const ArchiveKind& kind);
-// Whether an archive of this kind can be made here (its sample is present when it needs one).
-bool canMake(const ArchiveKind& kind);
 
 // The kind whose archives carry this extension (upper case, no dot); nullptr when none does.
 const ArchiveKind* kindForExtension(const std::string& extension);

@@ -47,7 +47,7 @@ ProgramOutcome Bbs::quillet(const std::vector<std::string>& arguments) const {
   start.program = host("BBS/QUILLET.EXE");
   start.arguments = {"QUILLET.EXE"};
   start.arguments.insert(start.arguments.end(), arguments.begin(), arguments.end());
-  start.environment = toolEnvironment();
+  start.environment = testing::toolEnvironment();
   start.environment.push_back("QUILLET_DRIVES=C=" + root_.path());
   start.directory = host("BBS");
   return testing::runProgram(start);
@@ -74,6 +74,17 @@ std::vector<std::string> splitCommandTail(const std::string& tail) {
     arguments.push_back(current);
   }
   return arguments;
+}
+
+ProgramOutcome runQuilletFromShell(const std::vector<std::string>& arguments,
+                                   const std::string& directory) {
+  testing::ProgramStart start;
+  start.program = QUILLET_EXECUTABLE;
+  start.arguments = {"quillet"};
+  start.arguments.insert(start.arguments.end(), arguments.begin(), arguments.end());
+  start.environment = testing::toolEnvironment();
+  start.directory = directory;
+  return testing::runProgram(start);
 }
 
 }  // namespace quillet::e2e

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "e2e/Tools.h"
+#include "platform/testing/ChildProcess.h"
 #include "platform/testing/TempDrive.h"
 
 namespace quillet::e2e {
+
+using testing::ProgramOutcome;
 
 // A sample BBS on a fresh temporary directory mapped as drive C:. C:\BBS is the home directory
 // (QUILLET.EXE there is a link to the program built with these tests); C:\UPLOAD and C:\PCB are
@@ -30,6 +32,11 @@ class Bbs {
  private:
   testing::TempDirectory root_;
 };
+
+// Runs the quillet built with these tests by its host path, as a Linux user types `quillet ARGS...`
+// in a shell: no drive map (drive C: is the host root) and no QUILLET.EXE on the PATH.
+ProgramOutcome runQuilletFromShell(const std::vector<std::string>& arguments,
+                                   const std::string& directory);
 
 // The arguments of a command tail: split at blanks, except inside single quotes (a /FMT:
 // template may hold runs of blanks).

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "e2e/Bbs.h"
-#include "e2e/Tools.h"
 
 namespace quillet::e2e {
 namespace {

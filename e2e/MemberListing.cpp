@@ -14,12 +14,14 @@
 
 #include "dosarc/decode/Decoders.h"
 #include "dosarc/decode/SqzReader.h"
-#include "e2e/Tools.h"
+#include "platform/testing/ChildProcess.h"
 #include "platform/testing/TempDrive.h"
 
 namespace quillet::e2e {
 
 namespace fs = std::filesystem;
+using testing::ProgramOutcome;
+using testing::runTool;
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "e2e/FileTimes.h"
 #include "e2e/MemberListing.h"
 #include "e2e/RunTexts.h"
+#include "platform/testing/Samples.h"
 
 namespace quillet::e2e {
 namespace {
@@ -368,8 +369,8 @@ class RunModes : public ::testing::TestWithParam<std::tuple<std::string, std::si
 };
 
 TEST_P(RunModes, DoWhatTheDecisionTableSays) {
-  if (!canMake(kind())) {
-    GTEST_SKIP() << "the sample " << kind().sample << " is not available";
+  if (!kind().sample.empty()) {
+    QUILLET_SKIP_WITHOUT_SAMPLE(kind().sample);
   }
   layOut();
   for (int run = 1; run <= mode().runs; ++run) {
@@ -419,6 +420,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, RunModes,
 // ----------------------------
 
 using dosarc::test::ZipShape;
+using testing::runTool;
 
 struct ZipUpload {
   ZipShape shape;

@@ -23,15 +23,4 @@ class SystemClock : public Clock {
   LocalTime now() override;
 };
 
-// A clock that shows the time it is set to.
-class FakeClock : public Clock {
- public:
-  explicit FakeClock(LocalTime time = {1993, 7, 23, 14, 5, 8}) : time_(time) {}
-  void set(LocalTime time) { time_ = time; }
-  LocalTime now() override { return time_; }
-
- private:
-  LocalTime time_;
-};
-
 }  // namespace quillet

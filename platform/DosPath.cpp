@@ -133,4 +133,14 @@ std::vector<std::string> normalizeComponents(const std::vector<std::string>& bas
   return out;
 }
 
+std::string directoryPart(std::string_view path) {
+  const auto slash = path.rfind('\\');
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+std::string fileNamePart(std::string_view path) {
+  const auto slash = path.rfind('\\');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 }  // namespace quillet

@@ -24,6 +24,11 @@ bool matchesDosWildcard(std::string_view pattern, std::string_view name);
 
 bool hasWildcard(std::string_view text);
 
+// A path up to and including its last backslash; empty without one.
+std::string directoryPart(std::string_view path);
+// A path after its last backslash; the whole text without one.
+std::string fileNamePart(std::string_view path);
+
 // A DOS path taken apart: the drive letter it names (0 when none), whether it starts at the root,
 // and its components as written (the text ends at a NUL, as DOS paths do).
 struct DosPathText {

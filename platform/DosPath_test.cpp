@@ -74,5 +74,14 @@ TEST(DosPathText, DotDotStopsAtTheRoot) {
   EXPECT_EQ(normalizeComponents({}, {".", "X", "."}), (std::vector<std::string>{"X"}));
 }
 
+TEST(DosPath, DirectoryAndNameSplitAtTheLastBackslash) {
+  EXPECT_EQ(directoryPart("C:\\UPLOAD\\NEW\\*.ZIP"), "C:\\UPLOAD\\NEW\\");
+  EXPECT_EQ(fileNamePart("C:\\UPLOAD\\NEW\\*.ZIP"), "*.ZIP");
+  EXPECT_EQ(directoryPart("C:\\A.ZIP"), "C:\\");
+  EXPECT_EQ(directoryPart("A.ZIP"), "");
+  EXPECT_EQ(fileNamePart("A.ZIP"), "A.ZIP");
+  EXPECT_EQ(fileNamePart("C:\\UP\\"), "");
+}
+
 }  // namespace
 }  // namespace quillet

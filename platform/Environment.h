@@ -18,19 +18,6 @@ class Environment {
   virtual std::vector<std::string> strings() = 0;
 };
 
-// Fixed values, for tests.
-class FakeEnvironment : public Environment {
- public:
-  FakeEnvironment(std::string tail, std::vector<std::string> strings)
-      : tail_(std::move(tail)), strings_(std::move(strings)) {}
-  std::string commandTail() override { return tail_; }
-  std::vector<std::string> strings() override { return strings_; }
-
- private:
-  std::string tail_;
-  std::vector<std::string> strings_;
-};
-
 // The host's arguments and PATH. Each PATH entry is translated through the drive map into a DOS
 // path and the entries are joined with ";"; entries that no drive covers are left out. No other
 // host variable is passed on.

@@ -101,41 +101,4 @@ class FileSystem {
   virtual std::string hostPath(std::string_view path) = 0;
 };
 
-// Forwards every call to another file system. Tests derive from it to fail chosen operations.
-class FileSystemWrapper : public FileSystem {
- public:
-  explicit FileSystemWrapper(FileSystem& target) : target_(target) {}
-
-  std::vector<std::string> find(std::string_view spec, int attributeMask) override {
-    return target_.find(spec, attributeMask);
-  }
-  char currentDrive() override { return target_.currentDrive(); }
-  void selectDrive(char letter) override { target_.selectDrive(letter); }
-  std::string currentDirectory(char drive = 0) override { return target_.currentDirectory(drive); }
-  void changeDirectory(std::string_view path) override { target_.changeDirectory(path); }
-  void makeDirectory(std::string_view path) override { target_.makeDirectory(path); }
-  void removeDirectory(std::string_view path) override { target_.removeDirectory(path); }
-  std::unique_ptr<DosFile> open(std::string_view path, OpenMode mode) override {
-    return target_.open(path, mode);
-  }
-  void rename(std::string_view from, std::string_view to) override { target_.rename(from, to); }
-  void replace(std::string_view from, std::string_view to) override { target_.replace(from, to); }
-  void remove(std::string_view path) override { target_.remove(path); }
-  DosStamp fileStamp(std::string_view path) override { return target_.fileStamp(path); }
-  void setFileStamp(std::string_view path, DosStamp stamp) override {
-    target_.setFileStamp(path, stamp);
-  }
-  HostTime fileTime(std::string_view path) override { return target_.fileTime(path); }
-  void setFileTime(std::string_view path, const HostTime& time) override {
-    target_.setFileTime(path, time);
-  }
-  std::string hostPath(std::string_view path) override { return target_.hostPath(path); }
-
- protected:
-  FileSystem& target() { return target_; }
-
- private:
-  FileSystem& target_;
-};
-
 }  // namespace quillet

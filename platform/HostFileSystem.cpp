@@ -1,213 +1,23 @@
 #include "platform/HostFileSystem.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
 #include <optional>
 
 #include "platform/DosError.h"
 #include "platform/DosPath.h"
+#include "platform/HostErrors.h"
+#include "platform/HostFile.h"
+#include "platform/HostNames.h"
 
 namespace quillet {
 
-int dosErrorFromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-      return dos_error::kFileNotFound;
-    case ENOTDIR:
-      return dos_error::kPathNotFound;
-    case EEXIST:
-      return dos_error::kFileAlreadyExists;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return dos_error::kDiskFull;
-    case EXDEV:
-      return dos_error::kRenameAcrossDisks;
-    case EIO:
-      return dos_error::kDiskMediaError;
-    case ENAMETOOLONG:
-    case EINVAL:
-      return dos_error::kBadFileName;
-    case EBADF:
-      return dos_error::kBadFileNameOrNumber;
-    case EMFILE:
-    case ENFILE:
-      return dos_error::kTooManyFiles;
-    case ENXIO:
-    case ENODEV:
-      return dos_error::kDiskNotReady;
-    default:
-      return dos_error::kPathFileAccessError;
-  }
-}
-
 namespace {
-
-[[noreturn]] void raise(int number, const std::string& what) {
-  throw DosError(number, what);
-}
-
-[[noreturn]] void raiseErrno(int error, const std::string& what) {
-  raise(dosErrorFromErrno(error), what);
-}
-
-enum class Kind { kMissing, kFile, kDirectory, kOther };
-
-Kind kindOf(const std::string& host) {
-  struct stat info {};
-  if (::stat(host.c_str(), &info) != 0) {
-    return Kind::kMissing;
-  }
-  if (S_ISREG(info.st_mode)) {
-    return Kind::kFile;
-  }
-  if (S_ISDIR(info.st_mode)) {
-    return Kind::kDirectory;
-  }
-  return Kind::kOther;
-}
-
-std::vector<std::string> hostEntries(const std::string& directory) {
-  std::vector<std::string> names;
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) {
-    return names;
-  }
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") {
-      names.push_back(name);
-    }
-  }
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// The host name in `directory` that a DOS component stands for: the exact name when it exists,
-// else the first name equal to it without regard to letter case.
-std::optional<std::string> matchHostName(const std::string& directory,
-                                         const std::string& component) {
-  if (kindOf(directory + "/" + component) != Kind::kMissing) {
-    return component;
-  }
-  const std::string wanted = upperAscii(component);
-  for (const auto& name : hostEntries(directory)) {
-    if (upperAscii(name) == wanted) {
-      return name;
-    }
-  }
-  return std::nullopt;
-}
-
-std::string joinHost(const std::string& root, const std::string& name) {
-  return root == "/" ? "/" + name : root + "/" + name;
-}
-
-// An open host file with a write buffer, so that text written a line at a time costs few calls.
-class HostFile : public DosFile {
- public:
-  HostFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-  ~HostFile() override {
-    try {
-      close();
-    } catch (const DosError&) {
-      // A destructor cannot report; callers that care close explicitly.
-    }
-  }
-
-  std::size_t read(std::span<char> buffer) override {
-    flush();
-    for (;;) {
-      const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
-      if (got >= 0) {
-        return static_cast<std::size_t>(got);
-      }
-      if (errno != EINTR) {
-        raiseErrno(errno, name_);
-      }
-    }
-  }
-
-  void write(std::string_view bytes) override {
-    ensureOpen();
-    pending_.append(bytes);
-    if (pending_.size() >= kBufferLimit) {
-      flush();
-    }
-  }
-
-  void seek(std::uint64_t position) override {
-    flush();
-    if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) {
-      raiseErrno(errno, name_);
-    }
-  }
-
-  std::uint64_t length() override {
-    flush();
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) {
-      raiseErrno(errno, name_);
-    }
-    return static_cast<std::uint64_t>(info.st_size);
-  }
-
-  void close() override {
-    if (fd_ < 0) {
-      return;
-    }
-    try {
-      flush();
-    } catch (...) {
-      ::close(fd_);
-      fd_ = -1;
-      throw;
-    }
-    const int result = ::close(fd_);
-    fd_ = -1;
-    if (result != 0 && errno != EINTR) {
-      raiseErrno(errno, name_);
-    }
-  }
-
- private:
-  static constexpr std::size_t kBufferLimit = 64 * 1024;
-
-  void ensureOpen() const {
-    if (fd_ < 0) {
-      raise(dos_error::kBadFileNameOrNumber, name_);
-    }
-  }
-
-  void flush() {
-    ensureOpen();
-    std::size_t done = 0;
-    while (done < pending_.size()) {
-      const ssize_t put = ::write(fd_, pending_.data() + done, pending_.size() - done);
-      if (put < 0) {
-        if (errno == EINTR) {
-          continue;
-        }
-        pending_.clear();
-        raiseErrno(errno, name_);
-      }
-      done += static_cast<std::size_t>(put);
-    }
-    pending_.clear();
-  }
-
-  int fd_;
-  std::string name_;
-  std::string pending_;
-};
 
 // The file that takes another's place keeps that file's permissions and, where we may set it, its
 // owner: the BBS that writes the listing may run as another user than Quillet.
@@ -222,33 +32,6 @@ void keepAccessOf(const std::string& existing, const std::string& replacement) {
   ::chmod(replacement.c_str(), info.st_mode & 07777);
 }
 
-// The status of the regular file `host` (the DOS `path`): a missing file is not found, a
-// directory cannot be used as a file.
-struct stat fileStatus(const std::string& host, std::string_view path) {
-  struct stat info {};
-  if (::stat(host.c_str(), &info) != 0) {
-    raise(dos_error::kFileNotFound, std::string(path));
-  }
-  if (S_ISDIR(info.st_mode)) {
-    raise(dos_error::kPathFileAccessError, std::string(path));
-  }
-  return info;
-}
-
-// Sets the file's modification and access times to `time`.
-void setModificationTime(const std::string& host, std::string_view path,
-                         const struct timespec& time) {
-  if (kindOf(host) != Kind::kFile) {
-    raise(
-        kindOf(host) == Kind::kMissing ? dos_error::kFileNotFound : dos_error::kPathFileAccessError,
-        std::string(path));
-  }
-  const struct timespec times[2] = {time, time};
-  if (::utimensat(AT_FDCWD, host.c_str(), times, 0) != 0) {
-    raiseErrno(errno, std::string(path));
-  }
-}
-
 std::uint16_t packDate(const std::tm& when) {
   const int year = std::clamp(when.tm_year + 1900 - 1980, 0, 127);
   return static_cast<std::uint16_t>(year << 9 | (when.tm_mon + 1) << 5 | when.tm_mday);
@@ -256,6 +39,33 @@ std::uint16_t packDate(const std::tm& when) {
 
 std::uint16_t packTime(const std::tm& when) {
   return static_cast<std::uint16_t>(when.tm_hour << 11 | when.tm_min << 5 | when.tm_sec / 2);
+}
+
+// The status of the regular file `host` (the DOS `path`): a missing file is not found, a
+// directory cannot be used as a file.
+struct stat fileStatus(const std::string& host, std::string_view path) {
+  struct stat info {};
+  if (::stat(host.c_str(), &info) != 0) {
+    raiseDosError(dos_error::kFileNotFound, std::string(path));
+  }
+  if (S_ISDIR(info.st_mode)) {
+    raiseDosError(dos_error::kPathFileAccessError, std::string(path));
+  }
+  return info;
+}
+
+// Sets the file's modification and access times to `time`.
+void setModificationTime(const std::string& host, std::string_view path,
+                         const struct timespec& time) {
+  if (hostKindOf(host) != HostKind::kFile) {
+    raiseDosError(hostKindOf(host) == HostKind::kMissing ? dos_error::kFileNotFound
+                                                         : dos_error::kPathFileAccessError,
+                  std::string(path));
+  }
+  const struct timespec times[2] = {time, time};
+  if (::utimensat(AT_FDCWD, host.c_str(), times, 0) != 0) {
+    raiseErrno(errno, std::string(path));
+  }
 }
 
 }  // namespace
@@ -285,11 +95,11 @@ HostFileSystem::Resolved HostFileSystem::resolve(std::string_view path) {
   resolved.drive = text.drive == 0 ? current_ : text.drive;
   const std::string* root = drives_.root(resolved.drive);
   if (root == nullptr) {
-    raise(dos_error::kPathNotFound, std::string(path));
+    raiseDosError(dos_error::kPathNotFound, std::string(path));
   }
   for (const auto& component : text.components) {
     if (component.find('/') != std::string::npos) {
-      raise(dos_error::kBadFileName, std::string(path));
+      raiseDosError(dos_error::kBadFileName, std::string(path));
     }
   }
   const std::vector<std::string> base =
@@ -303,7 +113,7 @@ HostFileSystem::Resolved HostFileSystem::resolve(std::string_view path) {
     const auto name = resolved.parentExists ? matchHostName(host, components[i]) : std::nullopt;
     host = joinHost(host, name ? *name : components[i]);
     resolved.components.push_back(upperAscii(components[i]));
-    if (!last && (!name || kindOf(host) != Kind::kDirectory)) {
+    if (!last && (!name || hostKindOf(host) != HostKind::kDirectory)) {
       resolved.parentExists = false;
     }
   }
@@ -314,7 +124,7 @@ HostFileSystem::Resolved HostFileSystem::resolve(std::string_view path) {
 HostFileSystem::Resolved HostFileSystem::resolveForUse(std::string_view path) {
   Resolved resolved = resolve(path);
   if (!resolved.parentExists) {
-    raise(dos_error::kPathNotFound, std::string(path));
+    raiseDosError(dos_error::kPathNotFound, std::string(path));
   }
   return resolved;
 }
@@ -327,7 +137,7 @@ std::vector<std::string> HostFileSystem::find(std::string_view spec, int attribu
     if (text.components.empty()) {
       // A drive or its root names the directory itself.
       const Resolved self = resolve(spec);
-      if (directoriesToo && kindOf(self.host) == Kind::kDirectory) {
+      if (directoriesToo && hostKindOf(self.host) == HostKind::kDirectory) {
         names.push_back(".");
       }
       return names;
@@ -335,7 +145,7 @@ std::vector<std::string> HostFileSystem::find(std::string_view spec, int attribu
     const std::string pattern = upperAscii(text.components.back());
     if (pattern == "." || pattern == "..") {
       const Resolved self = resolve(spec);
-      if (directoriesToo && self.parentExists && kindOf(self.host) == Kind::kDirectory) {
+      if (directoriesToo && self.parentExists && hostKindOf(self.host) == HostKind::kDirectory) {
         names.push_back(pattern);
       }
       return names;
@@ -355,7 +165,7 @@ std::vector<std::string> HostFileSystem::find(std::string_view spec, int attribu
       directorySpec = ".";
     }
     const Resolved directory = resolve(directorySpec);
-    if (!directory.parentExists || kindOf(directory.host) != Kind::kDirectory) {
+    if (!directory.parentExists || hostKindOf(directory.host) != HostKind::kDirectory) {
       return names;
     }
     for (const auto& hostName : hostEntries(directory.host)) {
@@ -363,8 +173,8 @@ std::vector<std::string> HostFileSystem::find(std::string_view spec, int attribu
       if (!isValidDosName(name) || !matchesDosWildcard(pattern, name)) {
         continue;
       }
-      const Kind kind = kindOf(joinHost(directory.host, hostName));
-      if (kind == Kind::kFile || (kind == Kind::kDirectory && directoriesToo)) {
+      const HostKind kind = hostKindOf(joinHost(directory.host, hostName));
+      if (kind == HostKind::kFile || (kind == HostKind::kDirectory && directoriesToo)) {
         names.push_back(name);
       }
     }
@@ -394,8 +204,8 @@ std::string HostFileSystem::currentDirectory(char drive) {
 
 void HostFileSystem::changeDirectory(std::string_view path) {
   const Resolved resolved = resolve(path);
-  if (!resolved.parentExists || kindOf(resolved.host) != Kind::kDirectory) {
-    raise(dos_error::kPathNotFound, std::string(path));
+  if (!resolved.parentExists || hostKindOf(resolved.host) != HostKind::kDirectory) {
+    raiseDosError(dos_error::kPathNotFound, std::string(path));
   }
   currentDirectories_[resolved.drive] = resolved.components;
 }
@@ -403,37 +213,37 @@ void HostFileSystem::changeDirectory(std::string_view path) {
 void HostFileSystem::makeDirectory(std::string_view path) {
   const Resolved resolved = resolveForUse(path);
   if (resolved.components.empty() || ::mkdir(resolved.host.c_str(), 0777) != 0) {
-    raise(dos_error::kPathFileAccessError, std::string(path));
+    raiseDosError(dos_error::kPathFileAccessError, std::string(path));
   }
 }
 
 void HostFileSystem::removeDirectory(std::string_view path) {
   const Resolved resolved = resolveForUse(path);
-  const Kind kind = kindOf(resolved.host);
-  if (kind == Kind::kMissing) {
-    raise(dos_error::kPathNotFound, std::string(path));
+  const HostKind kind = hostKindOf(resolved.host);
+  if (kind == HostKind::kMissing) {
+    raiseDosError(dos_error::kPathNotFound, std::string(path));
   }
   const auto& mine = currentDirectories_[resolved.drive];
   const bool isCurrent =
       mine.size() >= resolved.components.size() &&
       std::equal(resolved.components.begin(), resolved.components.end(), mine.begin());
-  if (resolved.components.empty() || kind != Kind::kDirectory || isCurrent ||
+  if (resolved.components.empty() || kind != HostKind::kDirectory || isCurrent ||
       ::rmdir(resolved.host.c_str()) != 0) {
-    raise(dos_error::kPathFileAccessError, std::string(path));
+    raiseDosError(dos_error::kPathFileAccessError, std::string(path));
   }
 }
 
 std::unique_ptr<DosFile> HostFileSystem::open(std::string_view path, OpenMode mode) {
   const Resolved resolved = resolveForUse(path);
   if (resolved.components.empty()) {
-    raise(dos_error::kBadFileName, std::string(path));
+    raiseDosError(dos_error::kBadFileName, std::string(path));
   }
-  const Kind kind = kindOf(resolved.host);
-  if (kind == Kind::kDirectory || kind == Kind::kOther) {
-    raise(dos_error::kPathFileAccessError, std::string(path));
+  const HostKind kind = hostKindOf(resolved.host);
+  if (kind == HostKind::kDirectory || kind == HostKind::kOther) {
+    raiseDosError(dos_error::kPathFileAccessError, std::string(path));
   }
-  if (mode == OpenMode::kInput && kind == Kind::kMissing) {
-    raise(dos_error::kFileNotFound, std::string(path));
+  if (mode == OpenMode::kInput && kind == HostKind::kMissing) {
+    raiseDosError(dos_error::kFileNotFound, std::string(path));
   }
   int flags = O_CLOEXEC;
   switch (mode) {
@@ -459,16 +269,16 @@ std::unique_ptr<DosFile> HostFileSystem::open(std::string_view path, OpenMode mo
 
 void HostFileSystem::rename(std::string_view from, std::string_view to) {
   const Resolved source = resolveForUse(from);
-  if (kindOf(source.host) == Kind::kMissing) {
-    raise(dos_error::kFileNotFound, std::string(from));
+  if (hostKindOf(source.host) == HostKind::kMissing) {
+    raiseDosError(dos_error::kFileNotFound, std::string(from));
   }
   const Resolved target = resolveForUse(to);
   if (source.drive != target.drive) {
-    raise(dos_error::kRenameAcrossDisks, std::string(from));
+    raiseDosError(dos_error::kRenameAcrossDisks, std::string(from));
   }
   const bool sameEntry = upperAscii(source.host) == upperAscii(target.host);
-  if (!sameEntry && kindOf(target.host) != Kind::kMissing) {
-    raise(dos_error::kFileAlreadyExists, std::string(to));
+  if (!sameEntry && hostKindOf(target.host) != HostKind::kMissing) {
+    raiseDosError(dos_error::kFileAlreadyExists, std::string(to));
   }
   if (::rename(source.host.c_str(), target.host.c_str()) != 0) {
     raiseErrno(errno, std::string(from));
@@ -477,12 +287,12 @@ void HostFileSystem::rename(std::string_view from, std::string_view to) {
 
 void HostFileSystem::replace(std::string_view from, std::string_view to) {
   const Resolved source = resolveForUse(from);
-  if (kindOf(source.host) != Kind::kFile) {
-    raise(dos_error::kFileNotFound, std::string(from));
+  if (hostKindOf(source.host) != HostKind::kFile) {
+    raiseDosError(dos_error::kFileNotFound, std::string(from));
   }
   const Resolved target = resolveForUse(to);
-  if (kindOf(target.host) == Kind::kDirectory) {
-    raise(dos_error::kPathFileAccessError, std::string(to));
+  if (hostKindOf(target.host) == HostKind::kDirectory) {
+    raiseDosError(dos_error::kPathFileAccessError, std::string(to));
   }
   keepAccessOf(target.host, source.host);
   if (::rename(source.host.c_str(), target.host.c_str()) != 0) {
@@ -492,12 +302,12 @@ void HostFileSystem::replace(std::string_view from, std::string_view to) {
 
 void HostFileSystem::remove(std::string_view path) {
   const Resolved resolved = resolveForUse(path);
-  const Kind kind = kindOf(resolved.host);
-  if (kind == Kind::kMissing) {
-    raise(dos_error::kFileNotFound, std::string(path));
+  const HostKind kind = hostKindOf(resolved.host);
+  if (kind == HostKind::kMissing) {
+    raiseDosError(dos_error::kFileNotFound, std::string(path));
   }
-  if (kind == Kind::kDirectory || ::unlink(resolved.host.c_str()) != 0) {
-    raise(dos_error::kPathFileAccessError, std::string(path));
+  if (kind == HostKind::kDirectory || ::unlink(resolved.host.c_str()) != 0) {
+    raiseDosError(dos_error::kPathFileAccessError, std::string(path));
   }
 }
 

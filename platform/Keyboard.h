@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <optional>
 
 namespace quillet {
@@ -15,23 +14,6 @@ class Keyboard {
   virtual ~Keyboard() = default;
   // The next key typed, or nothing when none is waiting.
   virtual std::optional<int> poll() = 0;
-};
-
-// Keys given in advance, for tests.
-class ScriptedKeyboard : public Keyboard {
- public:
-  void type(int key) { keys_.push_back(key); }
-  std::optional<int> poll() override {
-    if (keys_.empty()) {
-      return std::nullopt;
-    }
-    const int key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-
- private:
-  std::deque<int> keys_;
 };
 
 // Standard input. On a terminal: raw mode for the life of the object, restored on every way out,

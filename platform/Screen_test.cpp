@@ -4,8 +4,12 @@
 
 #include <sstream>
 
+#include "platform/testing/MemoryScreen.h"
+
 namespace quillet {
 namespace {
+
+using testing::MemoryScreen;
 
 TEST(MemoryScreen, WritesAtRowsAndColumnsWrapsAndScrolls) {
   MemoryScreen screen;

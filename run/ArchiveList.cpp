@@ -1,8 +1,8 @@
 #include "run/ArchiveList.h"
 
 #include "dos/FileList.h"
-#include "run/CommandLine.h"
-#include "run/RunContext.h"
+#include "platform/DosPath.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
@@ -11,12 +11,12 @@ std::vector<std::string> buildArchiveList(RunContext& run) {
   if (spec.find('*') == std::string::npos) {
     return {fileNamePart(spec)};
   }
-  run.stage = 3;
+  run.stage = Stage::kListingArchives;
   std::vector<std::string> list = {spec};
   if (dos::FILELIST(run.fs(), list) == 0) {
     list.clear();
   }
-  run.stage = 4;
+  run.stage = Stage::kSortingArchives;
   dos::STRSORT(list, 0);
   return list;
 }

@@ -5,7 +5,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // The names (no path) of the archives to process, in order: a specification holding "*" is
 // expanded and sorted ascending; any other names one file, with no existence test here.

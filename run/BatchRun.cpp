@@ -9,9 +9,8 @@
 #include "run/ArchiveList.h"
 #include "run/Banner.h"
 #include "run/BatchScreen.h"
-#include "run/CleanUp.h"
 #include "run/DecisionRules.h"
-#include "run/RunContext.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
@@ -31,14 +30,16 @@ void openRunLog(RunContext& run) {
   if (run.options.noLog) {
     return;
   }
-  run.currentFile = run.workDirectory + "QUILLET.LOG";
-  run.log.open(run.fs(), run.currentFile);
+  const std::string path = run.workDirectory + "QUILLET.LOG";
+  run.nameFile(path);
+  run.log.open(run.fs(), path);
   run.logStamped(" Began processing PCBoard DIR " + run.options.dirFile);
 }
 
 // These archivers write over the screen; the next file starts on a fresh one.
-bool leavesScreenDirty(int archiveKind) {
-  return archiveKind == kind::kArc || archiveKind == kind::kLzh || archiveKind == kind::kSqz;
+bool leavesScreenDirty(ArchiveKind archiveKind) {
+  return archiveKind == ArchiveKind::kArc || archiveKind == ArchiveKind::kLzh ||
+         archiveKind == ArchiveKind::kSqz;
 }
 
 bool escapePressed(RunContext& run) {
@@ -47,7 +48,7 @@ bool escapePressed(RunContext& run) {
 }
 
 Next processFile(RunContext& run, Batch& batch, const std::string& name) {
-  run.stage = 5;
+  run.stage = Stage::kCheckingArchive;
   const std::string path = run.options.archiveDir + name;
   if (!dos::EXISTS(run.fs(), path, attr::kAnyFile)) {
     run.screen().bell();
@@ -60,7 +61,7 @@ Next processFile(RunContext& run, Batch& batch, const std::string& name) {
   batch.type = ARCTYPE(run, path);
   run.screen().writeLine(batch.type.typeName);
   run.screen().newLine();
-  if (batch.type.kind == kind::kUnknown) {
+  if (batch.type.kind == ArchiveKind::kUnknown) {
     run.logLine(path + " skipped.  UNKNOWN archive type");
     return Next::kGoOn;
   }
@@ -109,8 +110,7 @@ void runBatch(RunContext& run) {
   openRunLog(run);
   processAll(run, batch);
   showSummary(run, batch);
-  run.stage = 13;
-  CleanUp(run);
+  run.stage = Stage::kBatchDone;
 }
 
 }  // namespace quillet

@@ -4,14 +4,16 @@
 
 #include <filesystem>
 
+#include "platform/testing/FailingFileSystem.h"
 #include "run/Banner.h"
-#include "run/testing/FailingFileSystem.h"
 #include "run/testing/Installation.h"
 
 namespace quillet {
 namespace {
 
 using testing::Installation;
+using testing::MemoryScreen;
+using testing::RecordingInterpreter;
 
 const std::string kDir = " C:\\PCB\\UPLOAD.DIR";
 const std::string kBegin = "07-23-1993 - 14:05:08 Began processing PCBoard DIR C:\\PCB\\UPLOAD.DIR";
@@ -67,7 +69,7 @@ TEST(BatchRun, WildcardIsSortedAndUnknownKindsAreLogged) {
                                 "C:\\UPLOAD\\GAME.EXE skipped.  UNKNOWN archive type",
                                 "C:\\UPLOAD\\NOTES.DOC skipped.  UNKNOWN archive type", kDone}));
   EXPECT_FALSE(t.workDirectoryLeft());
-  EXPECT_EQ(t.last->stage, 13);
+  EXPECT_EQ(stageNumber(t.last->stage), 13);
 }
 
 TEST(BatchRun, KindLineStartsTheWorkArea) {
@@ -130,7 +132,7 @@ TEST(BatchRun, WildcardMatchingNothingLogsBeginAndDone) {
 }
 
 // Removes one archive from the host once the wildcard has been expanded.
-class VanishingFileSystem : public FileSystemWrapper {
+class VanishingFileSystem : public testing::FileSystemWrapper {
  public:
   VanishingFileSystem(FileSystem& target, std::string hostFile)
       : FileSystemWrapper(target), hostFile_(std::move(hostFile)) {}
@@ -298,7 +300,7 @@ TEST(BatchRun, StageCodeTellsWhereTheRunStopped) {
     testing::FailingFileSystem fs(t.drive.fs());
     fs.fail(c.operation, c.pathPart, 75);
     t.start(c.spec + kDir, &fs);
-    EXPECT_EQ(t.last->stage, c.stage) << c.name;
+    EXPECT_EQ(stageNumber(t.last->stage), c.stage) << c.name;
     EXPECT_FALSE(t.errorReport().empty()) << c.name;
   }
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "run/RunContext.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 

@@ -4,7 +4,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // Blanks rows 6 to 22, where each file's messages appear, and leaves the cursor at row 6, column 1.
 void clearWorkArea(RunContext& run);

@@ -6,9 +6,9 @@
 #include "dos/Exists.h"
 #include "dos/TextLines.h"
 #include "run/DriveChange.h"
-#include "run/ProgramEnd.h"
-#include "run/RunContext.h"
 #include "run/WorkDirectory.h"
+#include "state/CurrentFile.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
@@ -41,10 +41,8 @@ void mergeRunLog(RunContext& run) {
   if (!dos::EXISTS(run.fs(), workLog, attr::kAnyFile)) {
     return;
   }
-  run.currentFile = run.homeDirectory + kLogName;
-  auto homeLog = run.fs().open(run.currentFile, OpenMode::kAppend);
-  run.currentFile = workLog;
-  auto source = run.fs().open(run.currentFile, OpenMode::kInput);
+  auto homeLog = openNamed(run, run.homeDirectory + kLogName, OpenMode::kAppend);
+  auto source = openNamed(run, workLog, OpenMode::kInput);
   const std::vector<std::string> lines = readAllLines(*source);
   for (const auto& line : lines) {
     dos::writeLine(*homeLog, line);
@@ -55,7 +53,7 @@ void mergeRunLog(RunContext& run) {
 
 void leaveWorkDirectory(RunContext& run) {
   run.fs().changeDirectory("..");
-  run.currentFile = run.workDirectory;
+  run.nameFile(run.workDirectory);
   run.fs().removeDirectory("QUILLET");
   ChangeDrive(run, run.startDirectory.front());
   if (run.startDirectory.find("QUILLET") == std::string::npos) {
@@ -68,17 +66,16 @@ void leaveWorkDirectory(RunContext& run) {
 void CleanUp(RunContext& run) {
   run.traceLine("Cleaning up the work directory");
   if (run.rawCommandLine.size() <= 1) {
-    endProgram();
+    return;
   }
   // Closed also after an error report: lines still buffered must reach the home log.
   run.log.close();
   if (!workDirectoryExists(run)) {
-    endProgram();
+    return;
   }
   mergeRunLog(run);
   deleteWorkFiles(run);
   leaveWorkDirectory(run);
-  endProgram();
 }
 
 }  // namespace quillet

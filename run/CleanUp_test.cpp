@@ -4,14 +4,14 @@
 
 #include "dos/Exists.h"
 #include "platform/DosError.h"
-#include "run/ProgramEnd.h"
-#include "run/testing/TestRun.h"
+#include "platform/testing/FileSystemWrapper.h"
+#include "state/testing/TestRun.h"
 
 namespace quillet {
 namespace {
 
 // A disk that fills up: writes beyond `limit` bytes in all raise "disk full".
-class LimitedDisk : public FileSystemWrapper {
+class LimitedDisk : public testing::FileSystemWrapper {
  public:
   LimitedDisk(FileSystem& target, std::size_t limit) : FileSystemWrapper(target), left_(limit) {}
 
@@ -20,24 +20,19 @@ class LimitedDisk : public FileSystemWrapper {
   }
 
  private:
-  class CountedFile : public DosFile {
+  class CountedFile : public testing::DosFileWrapper {
    public:
     CountedFile(std::unique_ptr<DosFile> file, std::size_t& left)
-        : file_(std::move(file)), left_(left) {}
-    std::size_t read(std::span<char> buffer) override { return file_->read(buffer); }
+        : DosFileWrapper(std::move(file)), left_(left) {}
     void write(std::string_view bytes) override {
       if (bytes.size() > left_) {
         throw DosError(dos_error::kDiskFull);
       }
       left_ -= bytes.size();
-      file_->write(bytes);
+      target().write(bytes);
     }
-    void seek(std::uint64_t position) override { file_->seek(position); }
-    std::uint64_t length() override { return file_->length(); }
-    void close() override { file_->close(); }
 
    private:
-    std::unique_ptr<DosFile> file_;
     std::size_t& left_;
   };
 
@@ -63,7 +58,7 @@ TEST(CleanUp, AHomeLogThatNamesTheWorkLogIsCopiedOnceNotWithoutEnd) {
   disk.selectDrive('D');
   run.workDirectory = "D:\\QUILLET\\";
 
-  EXPECT_THROW(CleanUp(run), ProgramEnd);
+  CleanUp(run);
   EXPECT_FALSE(t.drive.exists("QUILLET", 'D'));
   EXPECT_EQ(disk.currentDrive(), 'C');
 }

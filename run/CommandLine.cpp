@@ -30,14 +30,4 @@ std::optional<PathTokens> splitPaths(std::string_view trimmed) {
                     std::string(rest.substr(0, rest.find(' ')))};
 }
 
-std::string directoryPart(std::string_view path) {
-  const auto slash = path.rfind('\\');
-  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
-}
-
-std::string fileNamePart(std::string_view path) {
-  const auto slash = path.rfind('\\');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 }  // namespace quillet

@@ -22,9 +22,4 @@ struct PathTokens {
 // Nothing when the line holds no blank.
 std::optional<PathTokens> splitPaths(std::string_view trimmed);
 
-// A path up to and including its last backslash; empty without one.
-std::string directoryPart(std::string_view path);
-// A path after its last backslash; the whole text without one.
-std::string fileNamePart(std::string_view path);
-
 }  // namespace quillet

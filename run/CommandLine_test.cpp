@@ -49,14 +49,5 @@ TEST(CommandLine, TheFirstTwoBlankSeparatedTokensAreThePaths) {
   }
 }
 
-TEST(CommandLine, DirectoryAndNameSplitAtTheLastBackslash) {
-  EXPECT_EQ(directoryPart("C:\\UPLOAD\\NEW\\*.ZIP"), "C:\\UPLOAD\\NEW\\");
-  EXPECT_EQ(fileNamePart("C:\\UPLOAD\\NEW\\*.ZIP"), "*.ZIP");
-  EXPECT_EQ(directoryPart("C:\\A.ZIP"), "C:\\");
-  EXPECT_EQ(directoryPart("A.ZIP"), "");
-  EXPECT_EQ(fileNamePart("A.ZIP"), "A.ZIP");
-  EXPECT_EQ(fileNamePart("C:\\UP\\"), "");
-}
-
 }  // namespace
 }  // namespace quillet

@@ -7,59 +7,64 @@
 #include "diag/InternalError.h"
 #include "dirfile/DirLookup.h"
 #include "dirfile/DirUpdate.h"
-#include "run/RunContext.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
 namespace {
 
-namespace stage {
-constexpr int kDescriptionFile = 6;
-constexpr int kDirEntry = 7;
-constexpr int kWriteEntry = 8;
-constexpr int kAddDiz = 9;
-}  // namespace stage
-
 // What the lookups found. A lookup that was not made finds nothing.
 struct Findings {
-  int descriptionKind = description::kNone;
+  DescriptionKind descriptionKind = DescriptionKind::kNone;
   bool dirEntryFound = false;
 };
 
 // /CP: the DIR entry first; a file that has one is skipped (nothing returned), else the archive is
 // searched for its description file.
 std::optional<Findings> lookUpDirEntryFirst(RunContext& run, const std::string& archiveName,
-                                            ArchiveType& type, const DescriptionLookups& lookups) {
+                                            const ArchiveType& type,
+                                            const DescriptionLookups& lookups) {
   Findings found;
-  run.stage = stage::kDirEntry;
+  run.stage = Stage::kDirEntry;
   found.dirEntryFound = lookups.dirEntry(run, archiveName);
   if (found.dirEntryFound) {
     return std::nullopt;
   }
-  run.stage = stage::kDescriptionFile;
-  found.descriptionKind = lookups.descriptionFile(run, archiveName, type.extractCommand);
+  run.stage = Stage::kDescriptionFile;
+  found.descriptionKind = lookups.descriptionFile(run, archiveName, type);
   return found;
 }
 
 // Every other mode: the description file first, unless /IO or /RF leave it out; under /CF a file
 // that has one is skipped (nothing returned). Then the DIR entry, unless /RP leaves it out.
 std::optional<Findings> lookUpDescriptionFileFirst(RunContext& run, const std::string& archiveName,
-                                                   ArchiveType& type,
+                                                   const ArchiveType& type,
                                                    const DescriptionLookups& lookups) {
   const RunOptions& options = run.options;
   Findings found;
-  run.stage = stage::kDescriptionFile;
+  run.stage = Stage::kDescriptionFile;
   if (!options.infoOnly && !options.replaceDiz) {
-    found.descriptionKind = lookups.descriptionFile(run, archiveName, type.extractCommand);
-    if (options.checkDizOnly && found.descriptionKind != description::kNone) {
+    found.descriptionKind = lookups.descriptionFile(run, archiveName, type);
+    if (options.checkDizOnly && found.descriptionKind != DescriptionKind::kNone) {
       return std::nullopt;
     }
   }
-  run.stage = stage::kDirEntry;
+  run.stage = Stage::kDirEntry;
   if (!options.replacePcb) {
     found.dirEntryFound = lookups.dirEntry(run, archiveName);
   }
   return found;
+}
+
+// A lookup may hand back a value outside the enumeration; no rule covers one.
+bool isKnown(DescriptionKind kind) {
+  switch (kind) {
+    case DescriptionKind::kNone:
+    case DescriptionKind::kFileIdDiz:
+    case DescriptionKind::kDescSdi:
+      return true;
+  }
+  return false;
 }
 
 void report(RunContext& run, std::string& resultsLine, const std::string& logText,
@@ -85,7 +90,7 @@ void writeEntryFromDescription(RunContext& run, const std::string& archiveName,
                                const ArchiveType& type, const Findings& found,
                                std::string& resultsLine) {
   const RunOptions& options = run.options;
-  run.stage = stage::kWriteEntry;
+  run.stage = Stage::kWritingEntry;
   if (!writeDirEntry(run, archiveName, found.descriptionKind, type)) {
     const std::string text =
         "DIR entry not written for " + archiveName + ": archive date could not be read";
@@ -103,7 +108,7 @@ void writeEntryFromDescription(RunContext& run, const std::string& archiveName,
 void addDizFromDirEntry(RunContext& run, const std::string& archiveName, const ArchiveType& type,
                         const Findings& found, std::string& resultsLine) {
   const RunOptions& options = run.options;
-  run.stage = stage::kAddDiz;
+  run.stage = Stage::kAddingDiz;
   if (options.cdRom) {
     return;  // archives on a CD-ROM are never written
   }
@@ -127,10 +132,10 @@ void decide(RunContext& run, const std::string& archiveName, const ArchiveType& 
     decideInfoOnly(run, archiveName, type, found, resultsLine);
     return;
   }
-  if (found.descriptionKind < description::kNone || found.descriptionKind > description::kDescSdi) {
+  if (!isKnown(found.descriptionKind)) {
     raiseInternalError();
   }
-  const bool hasDescriptionFile = found.descriptionKind != description::kNone;
+  const bool hasDescriptionFile = found.descriptionKind != DescriptionKind::kNone;
   if (!hasDescriptionFile && !found.dirEntryFound) {
     report(run, resultsLine, "No FILE_ID.DIZ or PCB description found for " + archiveName,
            "No Descriptions exist for " + archiveName + " or " + options.dirFile);
@@ -150,12 +155,12 @@ DescriptionLookups archiveAndDirLookups() {
   return {getDescriptionFile, lookUpDirEntry};
 }
 
-void decideFile(RunContext& run, const std::string& archiveName, ArchiveType& type,
+void decideFile(RunContext& run, const std::string& archiveName, const ArchiveType& type,
                 std::string& resultsLine) {
   decideFile(run, archiveName, type, resultsLine, archiveAndDirLookups());
 }
 
-void decideFile(RunContext& run, const std::string& archiveName, ArchiveType& type,
+void decideFile(RunContext& run, const std::string& archiveName, const ArchiveType& type,
                 std::string& resultsLine, const DescriptionLookups& lookups) {
   const std::optional<Findings> found =
       run.options.checkPcbOnly ? lookUpDirEntryFirst(run, archiveName, type, lookups)

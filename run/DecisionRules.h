@@ -4,16 +4,17 @@
 #include <string>
 
 #include "archive/ArcType.h"
+#include "archive/DescriptionFile.h"
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // The two lookups the rules choose between: the description file in the archive (returns the
-// description kind; may lower a ZOO extract command) and the archive's entry in the DIR file
-// (returns whether it was found).
+// description kind) and the archive's entry in the DIR file (returns whether it was found).
 struct DescriptionLookups {
-  std::function<int(RunContext&, const std::string& archiveName, std::string& extractCommand)>
+  std::function<DescriptionKind(RunContext&, const std::string& archiveName,
+                                const ArchiveType& type)>
       descriptionFile;
   std::function<bool(RunContext&, const std::string& archiveName)> dirEntry;
 };
@@ -25,11 +26,11 @@ DescriptionLookups archiveAndDirLookups();
 // (skipping the file under /CF or /CP when the one description it checks exists), takes at most
 // one action (write the DIR entry from the description file, put the DIR description into the
 // archive as FILE_ID.DIZ, or under /IO refresh the entry's info line), and reports the outcome in
-// the run log and in resultsLine. Sets the stage codes 6 to 9 as it goes. Findings that no rule
+// the run log and in resultsLine. Sets the stages 6 to 9 as it goes. Findings that no rule
 // covers raise the internal error.
-void decideFile(RunContext& run, const std::string& archiveName, ArchiveType& type,
+void decideFile(RunContext& run, const std::string& archiveName, const ArchiveType& type,
                 std::string& resultsLine);
-void decideFile(RunContext& run, const std::string& archiveName, ArchiveType& type,
+void decideFile(RunContext& run, const std::string& archiveName, const ArchiveType& type,
                 std::string& resultsLine, const DescriptionLookups& lookups);
 
 }  // namespace quillet

@@ -7,6 +7,7 @@
 #include "diag/InternalError.h"
 #include "dirfile/DirLines.h"
 #include "platform/DosError.h"
+#include "platform/testing/FileSystemWrapper.h"
 
 namespace quillet {
 namespace {
@@ -50,7 +51,7 @@ void setMode(Mode mode, RunOptions& options) {
 // What the archive holds and whether the DIR file has its entry; the fake lookups report these
 // and leave the files the real ones leave in the work directory.
 struct Holdings {
-  int kind = description::kNone;
+  DescriptionKind kind = DescriptionKind::kNone;
   bool entry = false;
 };
 
@@ -61,12 +62,12 @@ struct Rig {
   }
 
   DescriptionLookups lookups() {
-    return {[this](RunContext&, const std::string& name, std::string&) {
+    return {[this](RunContext&, const std::string& name, const ArchiveType&) {
               EXPECT_EQ(name, UploadRun::kArchive);
               calls += 'D';
-              if (has.kind == description::kFileIdDiz) {
+              if (has.kind == DescriptionKind::kFileIdDiz) {
                 u.putWork("FILE_ID.DIZ", "From the archive\r\n");
-              } else if (has.kind == description::kDescSdi) {
+              } else if (has.kind == DescriptionKind::kDescSdi) {
                 u.putWork("DESC.SDI", "From the archive\r\n");
               }
               return has.kind;
@@ -81,8 +82,7 @@ struct Rig {
   }
 
   void decide(RunContext& run) {
-    ArchiveType type = u.zip();
-    decideFile(run, UploadRun::kArchive, type, results, lookups());
+    decideFile(run, UploadRun::kArchive, u.zip(), results, lookups());
   }
   void decide() { decide(u.run()); }
 
@@ -122,39 +122,40 @@ TEST(DecisionRules, EveryRowInEveryRunMode) {
     Action action;
     int stage;
   };
-  const int fid = description::kFileIdDiz;
-  const int sdi = description::kDescSdi;
+  const DescriptionKind none = DescriptionKind::kNone;
+  const DescriptionKind fid = DescriptionKind::kFileIdDiz;
+  const DescriptionKind sdi = DescriptionKind::kDescSdi;
   using A = Action;
   const Row rows[] = {
-      {Mode::kDefault, {0, false}, "DP", kNeither, kNeitherResults, A::kNone, 7},
+      {Mode::kDefault, {none, false}, "DP", kNeither, kNeitherResults, A::kNone, 7},
       {Mode::kDefault, {fid, true}, "DP", kBoth, kBothResults, A::kNone, 7},
       {Mode::kDefault, {fid, false}, "DP", kEntryAdded, kEntryAddedResults, A::kEntryWritten, 8},
       {Mode::kDefault, {sdi, false}, "DP", kEntryAdded, kEntryAddedResults, A::kEntryWritten, 8},
-      {Mode::kDefault, {0, true}, "DP", kDizAdded, kDizAddedResults, A::kDizPut, 9},
+      {Mode::kDefault, {none, true}, "DP", kDizAdded, kDizAddedResults, A::kDizPut, 9},
       // /CF: a file with a description file is skipped before the DIR file is read.
       {Mode::kCF, {fid, true}, "D", "", "", A::kNone, 6},
       {Mode::kCF, {sdi, false}, "D", "", "", A::kNone, 6},
-      {Mode::kCF, {0, true}, "DP", kDizAdded, kDizAddedResults, A::kDizPut, 9},
-      {Mode::kCF, {0, false}, "DP", kNeither, kNeitherResults, A::kNone, 7},
+      {Mode::kCF, {none, true}, "DP", kDizAdded, kDizAddedResults, A::kDizPut, 9},
+      {Mode::kCF, {none, false}, "DP", kNeither, kNeitherResults, A::kNone, 7},
       // /CP: the DIR entry first; a file that has one is skipped.
       {Mode::kCP, {fid, true}, "P", "", "", A::kNone, 7},
       {Mode::kCP, {fid, false}, "PD", kEntryAdded, kEntryAddedResults, A::kEntryWritten, 8},
-      {Mode::kCP, {0, false}, "PD", kNeither, kNeitherResults, A::kNone, 6},
+      {Mode::kCP, {none, false}, "PD", kNeither, kNeitherResults, A::kNone, 6},
       // /RF: the archive is never searched; its own FILE_ID.DIZ counts for nothing.
       {Mode::kRF, {fid, true}, "P", kDizUpdated, kDizUpdatedResults, A::kDizPut, 9},
-      {Mode::kRF, {0, true}, "P", kDizUpdated, kDizUpdatedResults, A::kDizPut, 9},
+      {Mode::kRF, {none, true}, "P", kDizUpdated, kDizUpdatedResults, A::kDizPut, 9},
       {Mode::kRF, {fid, false}, "P", kNeither, kNeitherResults, A::kNone, 7},
       // /RP: the DIR file is never searched; its entry counts for nothing.
       {Mode::kRP, {sdi, true}, "D", kReplaced, kReplaced, A::kEntryWritten, 8},
       {Mode::kRP, {fid, false}, "D", kReplaced, kReplaced, A::kEntryWritten, 8},
-      {Mode::kRP, {0, true}, "D", kNeither, kNeitherResults, A::kNone, 7},
+      {Mode::kRP, {none, true}, "D", kNeither, kNeitherResults, A::kNone, 7},
       // /IO: the quick check only.
       {Mode::kIO, {fid, true}, "P", kInfoAdded, kInfoAdded, A::kInfoLine, 7},
       {Mode::kIO, {fid, false}, "P", kNoPcb, "", A::kNone, 7},
       // /CD: archives are never written, DIR entries still are.
-      {Mode::kCD, {0, true}, "DP", "", "", A::kNone, 9},
+      {Mode::kCD, {none, true}, "DP", "", "", A::kNone, 9},
       {Mode::kCD, {fid, false}, "DP", kEntryAdded, kEntryAddedResults, A::kEntryWritten, 8},
-      {Mode::kCD, {0, false}, "DP", kNeither, kNeitherResults, A::kNone, 7},
+      {Mode::kCD, {none, false}, "DP", kNeither, kNeitherResults, A::kNone, 7},
       {Mode::kCDRP, {fid, true}, "D", kReplaced, kReplaced, A::kEntryWritten, 8},
       {Mode::kINFO, {fid, false}, "DP", kEntryAdded, kEntryAddedResults, A::kEntryWritten, 8},
   };
@@ -163,14 +164,14 @@ TEST(DecisionRules, EveryRowInEveryRunMode) {
     setMode(row.mode, rig.u.run().options);
     const std::string dirBefore = rig.u.dir();
     const std::string what = "mode " + std::to_string(static_cast<int>(row.mode)) + ", kind " +
-                             std::to_string(row.has.kind) + ", entry " +
+                             std::to_string(static_cast<int>(row.has.kind)) + ", entry " +
                              std::to_string(row.has.entry);
     rig.decide();
 
     EXPECT_EQ(rig.calls, row.lookups) << what;
     EXPECT_EQ(rig.u.log(), row.log.empty() ? "" : row.log + "\r\n") << what;
     EXPECT_EQ(rig.results, row.results.empty() ? kPrevious : row.results) << what;
-    EXPECT_EQ(rig.u.run().stage, row.stage) << what;
+    EXPECT_EQ(stageNumber(rig.u.run().stage), row.stage) << what;
     EXPECT_EQ(rig.addRan(), row.action == Action::kDizPut) << what;
     if (row.action == Action::kDizPut) {
       EXPECT_EQ(rig.u.archiver.addedText, "From the DIR file\r\n") << what;
@@ -190,16 +191,16 @@ TEST(DecisionRules, EveryRowInEveryRunMode) {
 
 TEST(DecisionRules, FailedActionsAreReportedAsFailures) {
   {
-    Rig rig({description::kNone, true});
+    Rig rig({DescriptionKind::kNone, true});
     rig.u.archiver.add = testing::FakeArchiver::Add::kFailsUntouched;
     rig.decide();
     EXPECT_EQ(rig.u.log(), "FILE_ID.DIZ could not be added to " + kPath + "\r\n");
     EXPECT_EQ(rig.results, "FILE_ID.DIZ could not be added to archive " + kPath);
   }
   {
-    class NoArchiveStamp : public FileSystemWrapper {
+    class NoArchiveStamp : public testing::FileSystemWrapper {
      public:
-      using FileSystemWrapper::FileSystemWrapper;
+      using testing::FileSystemWrapper::FileSystemWrapper;
       DosStamp fileStamp(std::string_view path) override {
         if (path == kPath) {
           throw DosError(dos_error::kPathFileAccessError, std::string(path));
@@ -207,7 +208,7 @@ TEST(DecisionRules, FailedActionsAreReportedAsFailures) {
         return target().fileStamp(path);
       }
     };
-    Rig rig({description::kFileIdDiz, false});
+    Rig rig({DescriptionKind::kFileIdDiz, false});
     const std::string dirBefore = rig.u.dir();
     NoArchiveStamp fs(rig.u.fs());
     RunContext& run = rig.u.through(fs);
@@ -222,7 +223,7 @@ TEST(DecisionRules, FailedActionsAreReportedAsFailures) {
   }
   {
     // The quick check takes TEST.ZIPPED for the archive's entry; the update finds no entry line.
-    Rig rig({description::kNone, true});
+    Rig rig({DescriptionKind::kNone, true});
     setMode(Mode::kIO, rig.u.run().options);
     rig.u.putDir(crlf({"TEST.ZIPPED       1  01-01-90  other"}));
     rig.decide();
@@ -233,18 +234,19 @@ TEST(DecisionRules, FailedActionsAreReportedAsFailures) {
 }
 
 TEST(DecisionRules, ADescriptionKindNoRuleCoversIsAnInternalError) {
-  Rig rig({3, false});
+  Rig rig({DescriptionKind{3}, false});
   EXPECT_THROW(rig.decide(), InternalErrorRaised);
-  EXPECT_EQ(rig.u.run().stage, 7);
+  EXPECT_EQ(stageNumber(rig.u.run().stage), 7);
   EXPECT_EQ(rig.u.log(), "");
   EXPECT_EQ(rig.results, kPrevious);
 }
 
 TEST(DecisionRules, CheckDizOnlyHoldsForEveryFile) {
-  Rig rig({description::kFileIdDiz, true});
+  Rig rig({DescriptionKind::kFileIdDiz, true});
   setMode(Mode::kCF, rig.u.run().options);
   std::string calls;
-  for (const int kind : {description::kFileIdDiz, description::kNone, description::kFileIdDiz}) {
+  for (const DescriptionKind kind :
+       {DescriptionKind::kFileIdDiz, DescriptionKind::kNone, DescriptionKind::kFileIdDiz}) {
     rig.has.kind = kind;
     rig.calls.clear();
     rig.decide();

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "dos/Exists.h"
-#include "run/ProgramEnd.h"
-#include "run/RunContext.h"
+#include "run/StopNow.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 

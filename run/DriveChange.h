@@ -2,7 +2,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // Makes a drive current. When the drive does not exist, sounds the bell, says so and ends the
 // program without clean-up.

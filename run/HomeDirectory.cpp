@@ -6,8 +6,9 @@
 
 #include "dos/Exists.h"
 #include "dos/TextLines.h"
-#include "run/ProgramEnd.h"
-#include "run/RunContext.h"
+#include "run/StopNow.h"
+#include "state/CurrentFile.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
@@ -23,8 +24,7 @@ std::string withFinalBackslash(std::string directory) {
 }
 
 bool holdsProgram(RunContext& run, const std::string& place) {
-  run.currentFile = place + std::string(kProgramFile);
-  return dos::EXISTS(run.fs(), run.currentFile, attr::kAnyFile);
+  return existsNamed(run, place + std::string(kProgramFile));
 }
 
 std::optional<std::string> searchPathValue(const std::vector<std::string>& strings) {
@@ -60,13 +60,12 @@ std::optional<std::string> searchPath(RunContext& run) {
   for (const auto line : kLines) {
     run.screen().writeLine(line);
   }
-  run.currentFile = "QUILLET.ERR";
-  auto report = run.fs().open(run.currentFile, OpenMode::kOutput);
+  auto report = openNamed(run, "QUILLET.ERR", OpenMode::kOutput);
   for (const auto line : kLines) {
     dos::writeLine(*report, line);
   }
   report->close();
-  endProgram();
+  stopNow();
 }
 
 }  // namespace

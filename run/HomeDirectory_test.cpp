@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "dos/Exists.h"
-#include "run/ProgramEnd.h"
-#include "run/testing/TestRun.h"
+#include "run/StopNow.h"
+#include "state/testing/TestRun.h"
 
 namespace quillet {
 namespace {
+
+using testing::FakeEnvironment;
 
 TEST(LocateHome, CurrentDirectoryFirstThenThePathInOrder) {
   struct Case {
@@ -38,7 +40,7 @@ TEST(LocateHome, CurrentDirectoryFirstThenThePathInOrder) {
     t.environment = FakeEnvironment("", c.environment);
     const std::string start = dos::CURPATH(t.drive.fs());
     if (c.home.empty()) {
-      EXPECT_THROW(LocateHome(t.run, start), ProgramEnd) << c.name;
+      EXPECT_THROW(LocateHome(t.run, start), StopNow) << c.name;
     } else {
       EXPECT_EQ(LocateHome(t.run, start), c.home) << c.name;
     }
@@ -50,7 +52,7 @@ TEST(LocateHome, FailureIsReportedInTheStartDirectory) {
   t.drive.makeDirectory("BBS");
   t.drive.fs().changeDirectory("C:\\BBS");
   t.environment = FakeEnvironment("", {"PATH=C:\\DOS"});
-  EXPECT_THROW(LocateHome(t.run, dos::CURPATH(t.drive.fs())), ProgramEnd);
+  EXPECT_THROW(LocateHome(t.run, dos::CURPATH(t.drive.fs())), StopNow);
   EXPECT_EQ(t.screen.text(),
             "\nProgram error... Unable to locate QUILLET.EXE\n"
             "Program must be within your path or current directory\n");

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "dos/Exists.h"
-#include "run/CommandLine.h"
-#include "run/ProgramEnd.h"
-#include "run/RunContext.h"
+#include "platform/DosPath.h"
+#include "run/StopNow.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 

@@ -2,7 +2,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // Sets archiveDir and checks that it and the DIR file exist; refuses the run with the two messages
 // of the path that fails. An archive specification without a directory part is refused like a

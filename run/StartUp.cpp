@@ -5,15 +5,14 @@
 #include "dirfile/InfoTemplate.h"
 #include "dos/Exists.h"
 #include "run/Banner.h"
-#include "run/BatchRun.h"
 #include "run/CommandLine.h"
 #include "run/HelpScreen.h"
 #include "run/HomeDirectory.h"
 #include "run/PathCheck.h"
-#include "run/ProgramEnd.h"
-#include "run/RunContext.h"
+#include "run/StopNow.h"
 #include "run/Switches.h"
 #include "run/WorkDirectory.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
@@ -28,8 +27,8 @@ void openTraceWhenAsked(RunContext& run) {
     return;
   }
   const LocalTime now = run.platform.clock.now();
-  run.currentFile = "QUILLET.DBG";
-  run.trace.open(run.fs(), run.currentFile,
+  run.nameFile("QUILLET.DBG");
+  run.trace.open(run.fs(), "QUILLET.DBG",
                  stampDate(now) + " - " + stampTime(now) +
                      " - Opened debug file with command line" + run.rawCommandLine);
 }
@@ -42,7 +41,7 @@ bool asksAlone(const RunContext& run, std::string_view option) {
 
 [[noreturn]] void showHelpAndEnd(RunContext& run) {
   showHelpScreen(run.screen());
-  endProgram();
+  stopNow();
 }
 
 void readSwitches(RunContext& run, const std::string& trimmed) {
@@ -71,17 +70,17 @@ void startUp(RunContext& run) {
   run.screen().clear();
   if (asks(run, "/VER") || asksAlone(run, "--VERSION")) {
     showVersionBlock(run.screen());
-    endProgram();
+    stopNow();
   }
   showStartBanner(run.screen());
   if (asksAlone(run, "--HELP")) {
     showHelpAndEnd(run);
   }
 
-  run.stage = 1;
+  run.stage = Stage::kFindingHome;
   run.startDirectory = dos::CURPATH(run.fs());
   run.homeDirectory = LocateHome(run, run.startDirectory);
-  run.stage = 2;
+  run.stage = Stage::kReadingCommandLine;
   if (run.rawCommandLine.empty()) {
     showHelpAndEnd(run);
   }
@@ -100,7 +99,6 @@ void startUp(RunContext& run) {
   readSwitches(run, trimmed);
 
   setUpWorkDirectory(run);
-  runBatch(run);
 }
 
 }  // namespace quillet

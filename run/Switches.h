@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/RunOptions.h"
+#include "state/RunOptions.h"
 
 namespace quillet {
 

@@ -5,8 +5,9 @@
 #include "dos/Exists.h"
 #include "platform/DosError.h"
 #include "run/DriveChange.h"
-#include "run/ProgramEnd.h"
-#include "run/RunContext.h"
+#include "run/StopNow.h"
+#include "state/CurrentFile.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
@@ -46,10 +47,10 @@ void setUpWorkDirectory(RunContext& run) {
   run.fs().changeDirectory("\\");
   const std::string bare = options.workDrive + "QUILLET";
   if (!dos::EXISTS(run.fs(), "QUILLET", attr::kDirectory)) {
-    run.currentFile = bare;
+    run.nameFile(bare);
     run.fs().makeDirectory(bare);
   }
-  run.currentFile = bare;
+  run.nameFile(bare);
   run.fs().changeDirectory(bare);
   run.workDirectory = workDirectory;
   if (options.workDriveGiven) {
@@ -59,8 +60,7 @@ void setUpWorkDirectory(RunContext& run) {
 
 void deleteWorkFiles(RunContext& run) {
   for (const auto& name : run.fs().find(run.workDirectory + "*.*", attr::kAnyFile)) {
-    run.currentFile = run.workDirectory + name;
-    run.fs().remove(run.currentFile);
+    removeNamed(run, run.workDirectory + name);
   }
 }
 

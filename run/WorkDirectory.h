@@ -2,7 +2,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // Makes QUILLET in the root of the work drive and enters it; it stays the current directory until
 // the clean-up. With "/WK" it is emptied first. Refuses, before anything is made or deleted, a work

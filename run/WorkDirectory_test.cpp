@@ -6,7 +6,6 @@
 
 #include "platform/DriveMap.h"
 #include "platform/HostFileSystem.h"
-#include "run/ArchiveSize.h"
 #include "run/testing/Installation.h"
 
 namespace quillet {
@@ -122,16 +121,6 @@ TEST(WorkDirectory, RefusesTheHomeDirectoryReachedThroughAnotherDrive) {
   EXPECT_EQ(t.screen.row(6),
             "INVALID WORK DRIVE - D:\\QUILLET\\ holds QUILLET.EXE and would be emptied!");
   EXPECT_EQ(t.drive.read("QUILLET/QUILLET.EXE"), "MZ");
-}
-
-TEST(ArchiveSize, IsTheLengthInDigits) {
-  testing::TestRun t;
-  const std::string big = t.drive.put("UP/BIG.ZIP", "");
-  std::filesystem::resize_file(big, 10485760);
-  t.drive.put("UP/EMPTY.ZIP", "");
-  EXPECT_EQ(ArchiveSize(t.run, "C:\\UP\\BIG.ZIP"), "10485760");
-  EXPECT_EQ(ArchiveSize(t.run, "C:\\UP\\EMPTY.ZIP"), "0");
-  EXPECT_EQ(t.run.currentFile, "C:\\UP\\EMPTY.ZIP");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/CommandInterpreter.h"
-#include "run/testing/TestRun.h"
+#include "state/testing/TestRun.h"
 
 namespace quillet::testing {
 

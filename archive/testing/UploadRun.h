@@ -10,7 +10,7 @@
 #include "dos/FileDate.h"
 #include "dos/TextLines.h"
 #include "platform/DosPath.h"
-#include "run/testing/TestRun.h"
+#include "state/testing/TestRun.h"
 
 namespace quillet::testing {
 
@@ -159,7 +159,7 @@ struct UploadRun {
 
   FileSystem& fs() { return t.drive.fs(); }
   RunContext& run() { return t.run; }
-  ArchiveType zip() const { return archiveTypeOf(kind::kZip); }
+  ArchiveType zip() const { return archiveTypeOf(ArchiveKind::kZip); }
 
   void putArchive(const std::string& bytes, const std::string& date, const std::string& time) {
     t.drive.put("UPLOAD/TEST.ZIP", bytes);

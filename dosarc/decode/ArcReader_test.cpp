@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dosarc/decode/DecodeTestSupport.h"
+#include "dosarc/decode/testing/DecodeTestSupport.h"
 
 namespace dosarc::decode {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 using testing::readFixture;
 
 TEST(ArcReader, ListsTheDistilledSample) {
-  SKIP_WITHOUT_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const std::vector<std::uint8_t> archive = readFixture("unarc-rs/pak/license.pak");
   const auto listing = listArc(archive);
   ASSERT_TRUE(listing);
@@ -35,7 +35,7 @@ TEST(ArcReader, ListsTheDistilledSample) {
 }
 
 TEST(ArcReader, ListsEveryArcAndPakSampleWhole) {
-  SKIP_WITHOUT_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   for (const std::string file :
        {"pak/license.pak", "pak/license_crunched.pak", "pak/license_crushed.pak",
         "pak/license_squashed.pak", "arc/cpm.arc", "arc/crunch.arc", "arc/crunch2.arc",
@@ -68,7 +68,7 @@ TEST(ArcReader, ReadsTheShortHeaderOfOldStoredMembers) {
 }
 
 TEST(ArcReader, StopsIncompleteAtABrokenChain) {
-  SKIP_WITHOUT_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const std::vector<std::uint8_t> whole = readFixture("unarc-rs/pak/license.pak");
   auto cut = [&](std::size_t size) { return std::vector(whole.begin(), whole.begin() + size); };
   std::vector<std::uint8_t> unmarked = whole;

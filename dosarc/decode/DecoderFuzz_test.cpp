@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "dosarc/decode/ArcReader.h"
-#include "dosarc/decode/DecodeTestSupport.h"
 #include "dosarc/decode/Decoders.h"
 #include "dosarc/decode/SqzReader.h"
+#include "dosarc/decode/testing/DecodeTestSupport.h"
 
 namespace dosarc::decode {
 namespace {
@@ -74,7 +74,7 @@ void expectSizePromise(bool decoded, const std::vector<std::uint8_t>& out, std::
 }
 
 TEST(DecoderFuzz, MutatedSqzMembersAndArchivesFailCleanly) {
-  SKIP_WITHOUT_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   Mutator mutator(20261212);
   for (const std::string file :
        {"license_m1.sqz", "license_m2.sqz", "license_m3.sqz", "license_m4.sqz"}) {
@@ -100,7 +100,7 @@ TEST(DecoderFuzz, MutatedSqzMembersAndArchivesFailCleanly) {
 }
 
 TEST(DecoderFuzz, MutatedDistilledMembersAndArchivesFailCleanly) {
-  SKIP_WITHOUT_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   Mutator mutator(1989);
   const std::vector<std::uint8_t> archive = readFixture("unarc-rs/pak/license.pak");
   const auto listing = listArc(archive);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -8,9 +9,9 @@
 
 #include "dosarc/decode/ArcReader.h"
 #include "dosarc/decode/Checksums.h"
-#include "dosarc/decode/DecodeTestSupport.h"
 #include "dosarc/decode/Decoders.h"
 #include "dosarc/decode/SqzReader.h"
+#include "dosarc/decode/testing/DecodeTestSupport.h"
 
 namespace dosarc::decode {
 namespace {
@@ -38,7 +39,7 @@ Sample loadSample() {
 }
 
 TEST(DistilledDecoder, DecodesTheSampleToTheSameTextAsSqzStores) {
-  SKIP_WITHOUT_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const Sample sample = loadSample();
   std::vector<std::uint8_t> out;
   ASSERT_TRUE(decodeDistilled(sample.packed(), sample.member.originalSize,
@@ -55,7 +56,7 @@ TEST(DistilledDecoder, DecodesTheSampleToTheSameTextAsSqzStores) {
 }
 
 TEST(DistilledDecoder, FailsOnCutDataAndForgedSizes) {
-  SKIP_WITHOUT_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const Sample sample = loadSample();
   const std::span<const std::uint8_t> packed = sample.packed();
   const std::size_t size = sample.member.originalSize;
@@ -88,8 +89,13 @@ std::vector<std::uint8_t> distilledStream(std::initializer_list<std::uint16_t> c
     bits.put(child, 16);
   }
   bits.put(symbolBits, bitCount);
-  std::vector<std::uint8_t> stream = {static_cast<std::uint8_t>(children.size()), 0, 16};
-  stream.insert(stream.end(), bits.data().begin(), bits.data().end());
+  // The header in front of the bits, built in one piece: GCC 12 takes an insert after a
+  // three-byte initializer list for a write past its end (-Warray-bounds).
+  const std::vector<std::uint8_t>& data = bits.data();
+  std::vector<std::uint8_t> stream(3 + data.size());
+  stream[0] = static_cast<std::uint8_t>(children.size());
+  stream[2] = 16;
+  std::copy(data.begin(), data.end(), stream.begin() + 3);
   return stream;
 }
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "dosarc/decode/Checksums.h"
-#include "dosarc/decode/DecodeTestSupport.h"
 #include "dosarc/decode/Decoders.h"
 #include "dosarc/decode/SqzReader.h"
+#include "dosarc/decode/testing/DecodeTestSupport.h"
 
 namespace dosarc::decode {
 namespace {
@@ -37,7 +37,7 @@ Sample loadSample(const std::string& file) {
 }
 
 TEST(SqzDecoder, DecodesEverySampleToTheStoredText) {
-  SKIP_WITHOUT_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const Sample stored = loadSample("store.sqz");
   for (const std::string file :
        {"store.sqz", "license_m1.sqz", "license_m2.sqz", "license_m3.sqz", "license_m4.sqz"}) {
@@ -52,7 +52,7 @@ TEST(SqzDecoder, DecodesEverySampleToTheStoredText) {
 }
 
 TEST(SqzDecoder, DamagedSampleDecodesWithAWrongCrc) {
-  SKIP_WITHOUT_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const Sample sample = loadSample("wrongcrc.sqz");
   std::vector<std::uint8_t> out;
   ASSERT_TRUE(
@@ -62,7 +62,7 @@ TEST(SqzDecoder, DamagedSampleDecodesWithAWrongCrc) {
 }
 
 TEST(SqzDecoder, FailsOnCutDataForgedSizesAndUnknownMethods) {
-  SKIP_WITHOUT_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   for (const std::string file :
        {"license_m1.sqz", "license_m2.sqz", "license_m3.sqz", "license_m4.sqz"}) {
     const Sample sample = loadSample(file);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dosarc/decode/DecodeTestSupport.h"
+#include "dosarc/decode/testing/DecodeTestSupport.h"
 
 namespace dosarc::decode {
 namespace {
@@ -19,7 +19,7 @@ constexpr std::uint32_t kLicenseCrc = 0x7B5D04BC;
 const std::vector<std::uint8_t> kClosingBlocks = {3, 5, 0, 'H', 'L', 'S', 'Q', 'Z', 0};
 
 TEST(SqzReader, ListsEverySampleMember) {
-  SKIP_WITHOUT_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   struct Case {
     std::string file;
     std::string name;
@@ -54,7 +54,7 @@ TEST(SqzReader, ListsEverySampleMember) {
 }
 
 TEST(SqzReader, StopsIncompleteAtACutOrForgedChain) {
-  SKIP_WITHOUT_FIXTURES();
+  QUILLET_SKIP_WITHOUT_SAMPLES();
   const std::vector<std::uint8_t> whole = readFixture("unarc-rs/sqz/license_m1.sqz");
   const auto listed = listSqz(whole);
   ASSERT_TRUE(listed && listed->members.size() == 1);

@@ -62,4 +62,28 @@ ProgramOutcome runProgram(const ProgramStart& start) {
   return outcome;
 }
 
+std::vector<std::string> toolEnvironment() {
+  return {"PATH=/usr/bin:/bin", "TZ=UTC", "LC_ALL=C", "TERM=dumb", "HOME=/nonexistent"};
+}
+
+ProgramOutcome runTool(const std::vector<std::string>& argv, const std::string& directory) {
+  ProgramStart start;
+  start.program = "/usr/bin/" + argv.front();
+  start.arguments = argv;
+  start.environment = toolEnvironment();
+  start.directory = directory;
+  return runProgram(start);
+}
+
+ProgramOutcome runDosarc(const std::vector<std::string>& arguments, const std::string& directory,
+                         const std::vector<std::string>& environment) {
+  ProgramStart start;
+  start.program = DOSARC_EXECUTABLE;
+  start.arguments = {"dosarc"};
+  start.arguments.insert(start.arguments.end(), arguments.begin(), arguments.end());
+  start.environment = environment;
+  start.directory = directory;
+  return runProgram(start);
+}
+
 }  // namespace quillet::testing

@@ -25,4 +25,16 @@ struct ProgramOutcome {
 // a full pipe.
 ProgramOutcome runProgram(const ProgramStart& start);
 
+// The environment every program of the tests runs in: UTC, the C locale, no terminal.
+std::vector<std::string> toolEnvironment();
+
+// Runs a Debian tool found in /usr/bin (argv[0] is its bare name) in a host directory, with no
+// input.
+ProgramOutcome runTool(const std::vector<std::string>& argv, const std::string& directory);
+
+// Runs the dosarc built with the tests: `dosarc ARCHIVER ARGS...`, with no input, in the tool
+// environment or the one given.
+ProgramOutcome runDosarc(const std::vector<std::string>& arguments, const std::string& directory,
+                         const std::vector<std::string>& environment = toolEnvironment());
+
 }  // namespace quillet::testing

@@ -64,9 +64,9 @@ std::string readHostFile(const std::string& path) {
   return bytes.str();
 }
 
-void writeHostFile(const std::string& path, const std::string& bytes) {
+void writeHostFile(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 HostTime hostTimeOf(const LocalTime& date, std::int64_t nanoseconds) {

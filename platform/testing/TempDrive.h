@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/Clock.h"
 #include "platform/HostFileSystem.h"
@@ -51,6 +52,6 @@ HostTime hostTimeOf(const LocalTime& date, std::int64_t nanoseconds = 0);
 
 // Reads and writes whole host files.
 std::string readHostFile(const std::string& path);
-void writeHostFile(const std::string& path, const std::string& bytes);
+void writeHostFile(const std::string& path, std::string_view bytes);
 
 }  // namespace quillet::testing

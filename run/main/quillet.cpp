@@ -16,7 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/Screen.h"
 #include "run/Program.h"
-#include "run/RunContext.h"
+#include "state/RunContext.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "run/Program.h"
-#include "run/testing/TestRun.h"
+#include "state/testing/TestRun.h"
 
 namespace quillet::testing {
 

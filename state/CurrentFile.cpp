@@ -1,27 +1,33 @@
-#include "run/CurrentFile.h"
+#include "state/CurrentFile.h"
 
 #include "dos/Exists.h"
-#include "run/RunContext.h"
+#include "state/RunContext.h"
 
 namespace quillet {
 
 std::unique_ptr<DosFile> openNamed(RunContext& run, const std::string& path, OpenMode mode) {
-  run.currentFile = path;
+  run.nameFile(path);
   return run.fs().open(path, mode);
 }
 
 bool existsNamed(RunContext& run, const std::string& path) {
-  run.currentFile = path;
+  run.nameFile(path);
   return dos::EXISTS(run.fs(), path, attr::kAnyFile);
 }
 
 void removeNamed(RunContext& run, const std::string& path) {
-  run.currentFile = path;
+  run.nameFile(path);
   run.fs().remove(path);
 }
 
+void removeIfPresent(RunContext& run, const std::string& path) {
+  if (existsNamed(run, path)) {
+    run.fs().remove(path);
+  }
+}
+
 void renameNamed(RunContext& run, const std::string& from, const std::string& to) {
-  run.currentFile = from;
+  run.nameFile(from);
   run.fs().rename(from, to);
 }
 

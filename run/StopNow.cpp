@@ -1,4 +1,4 @@
-#include "run/ProgramEnd.h"
+#include "run/StopNow.h"
 
 namespace quillet {
 
@@ -7,7 +7,7 @@ void refuseRun(Screen& screen, std::initializer_list<std::string_view> lines) {
   for (const auto line : lines) {
     screen.writeLine(line);
   }
-  endProgram();
+  stopNow();
 }
 
 }  // namespace quillet

@@ -1,7 +1,8 @@
 #pragma once
 
-// Helpers shared by the dosarc tests: scratch directories, running programs, files, and an
-// independent reading of the listing columns that quillet relies on.
+// Helpers shared by the dosarc tests: scratch directories, dated files, and the reading of
+// listings that quillet does, so that the column contract between the two programs is tested
+// against quillet's own reader. Programs run through the test-support library.
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,27 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/ArcType.h"
+#include "platform/testing/ChildProcess.h"
+#include "platform/testing/Samples.h"
+#include "platform/testing/TempDrive.h"
+
 namespace dosarc::test {
 
 namespace fs = std::filesystem;
+
+using quillet::testing::ProgramOutcome;
+using quillet::testing::readHostFile;
+using quillet::testing::runDosarc;
+using quillet::testing::runTool;
+using quillet::testing::samplesFolder;
+using quillet::testing::writeHostFile;
 
 // A fresh directory for one test, with a work directory inside it (the current directory of
 // the programs run) so that tests can see whether anything landed beside it.
 class Scratch {
  public:
   Scratch();
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  ~Scratch();
 
   const fs::path& root() const { return root_; }
   const fs::path& work() const { return work_; }
@@ -32,24 +42,10 @@ class Scratch {
   std::vector<std::string> tree() const;
 
  private:
+  quillet::testing::TempDirectory directory_;
   fs::path root_;
   fs::path work_;
 };
-
-struct ProgramRun {
-  int exitStatus = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs `argv` (argv[0] looked up on PATH) in `cwd`, standard input from /dev/null.
-ProgramRun runProgram(const std::vector<std::string>& argv, const fs::path& cwd);
-
-// Runs the dosarc built beside the tests.
-ProgramRun runDosarc(const std::vector<std::string>& arguments, const fs::path& cwd);
-
-std::string readFile(const fs::path& path);
-void writeFile(const fs::path& path, std::string_view data);
 
 // Sets the file's modification time to the given local date and time.
 void setLocalTime(const fs::path& path, int year, int month, int day, int hour, int minute,
@@ -63,22 +59,13 @@ fs::path writeDatedFile(const fs::path& directory, const std::string& name, std:
 std::time_t modificationTime(const fs::path& path);
 
 // Checks that a failed dosarc run said so on one line and left the work directory empty.
-void expectFailureLeftNothing(const ProgramRun& run, const fs::path& work);
-
-// The folder of genuine sample archives, or nullopt when it is not there.
-std::optional<fs::path> fixtures();
-
-// Skips the current test when the sample archives are absent.
-#define DOSARC_REQUIRE_FIXTURES()                        \
-  if (!::dosarc::test::fixtures()) {                     \
-    GTEST_SKIP() << "sample archives are not available"; \
-  }
+void expectFailureLeftNothing(const ProgramOutcome& run, const fs::path& work);
 
 // The text of LICENSE, the one member of the genuine ARC, PAK, ZOO and SQZ samples.
 std::string sampleLicenseText();
 
-// How a listing is read back, column by column, for each DOS archiver.
-enum class ListingStyle { Arc, Arj, Lzh, Zip, Pak, Sqz, Zoo };
+// The archive kinds as quillet names them when it reads a listing.
+using ListingKind = quillet::ArchiveKind;
 
 struct ListingReading {
   std::optional<int> count;           // nullopt when no count line was found
@@ -86,8 +73,9 @@ struct ListingReading {
   bool everyLineEndsInCrLf = false;
 };
 
-// Reads `listing` as quillet does: the count from the count line's columns, then as many
-// member lines as the count, each giving the date found in the kind's date columns.
-ListingReading readListing(ListingStyle style, std::string_view listing);
+// Reads `listing` as quillet does, with quillet's own line reader and column reader: the count
+// from the count line's columns, then as many member lines as the count, each giving the date found
+// in the kind's date columns.
+ListingReading readListing(ListingKind kind, std::string_view listing);
 
 }  // namespace dosarc::test

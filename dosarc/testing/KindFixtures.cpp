@@ -1,4 +1,4 @@
-#include "KindFixtures.h"
+#include "dosarc/testing/KindFixtures.h"
 
 #include "ArchiveKind.h"
 #include "LittleEndian.h"
@@ -20,7 +20,7 @@ void makeZoo(const fs::path& archive, const Files& files) {
     fields.originalSize = static_cast<std::uint32_t>(data.size());
     bytes += zooMember(bytes.size(), fields, data);
   }
-  writeFile(archive, bytes + zooEndEntry());
+  writeHostFile(archive, bytes + zooEndEntry());
 }
 
 void makeSqz(const fs::path& archive, const Files& files) {
@@ -28,15 +28,15 @@ void makeSqz(const fs::path& archive, const Files& files) {
   for (const auto& [name, data] : files) {
     bytes += sqzStoredMember(AddedFile{name, data, 0});
   }
-  writeFile(archive, bytes + std::string("\x03\x05\x00HLSQZ\x00", 9));
+  writeHostFile(archive, bytes + std::string("\x03\x05\x00HLSQZ\x00", 9));
 }
 
 fs::path changedSample(const fs::path& directory, const std::string& relative,
                        const std::function<void(std::string&)>& change) {
-  std::string bytes = readFile(*fixtures() / "unarc-rs" / relative);
+  std::string bytes = readHostFile(samplesFolder() / "unarc-rs" / relative);
   change(bytes);
   const fs::path copy = directory / fs::path(relative).filename();
-  writeFile(copy, bytes);
+  writeHostFile(copy, bytes);
   return copy;
 }
 

@@ -8,24 +8,18 @@
 #include <vector>
 
 #include "dosarc/decode/BitReader.h"
+#include "platform/testing/Samples.h"
 
 namespace dosarc::decode::testing {
-
-inline std::filesystem::path fixturePath(const std::string& relative) {
-  return std::filesystem::path(QUILLET_FIXTURES_DIR) / relative;
-}
-
-inline bool fixturesPresent() {
-  return std::filesystem::is_directory(QUILLET_FIXTURES_DIR);
-}
 
 inline std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The bytes of a genuine sample, by its path below the samples folder.
 inline std::vector<std::uint8_t> readFixture(const std::string& relative) {
-  return readFile(fixturePath(relative));
+  return readFile(quillet::testing::samplesFolder() / relative);
 }
 
 // Builds small bit streams for hand-made test inputs, in the order a decoder reads them.
@@ -57,11 +51,3 @@ class BitWriter {
 };
 
 }  // namespace dosarc::decode::testing
-
-// Skips the current test when the shared sample archives are not there.
-#define SKIP_WITHOUT_FIXTURES()                                        \
-  do {                                                                 \
-    if (!::dosarc::decode::testing::fixturesPresent()) {               \
-      GTEST_SKIP() << "sample archives absent: " QUILLET_FIXTURES_DIR; \
-    }                                                                  \
-  } while (false)

@@ -1,4 +1,4 @@
-#include "run/DebugTrace.h"
+#include "state/DebugTrace.h"
 
 #include "dos/TextLines.h"
 

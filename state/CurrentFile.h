@@ -7,7 +7,7 @@
 
 namespace quillet {
 
-struct RunContext;
+class RunContext;
 
 // File operations that first make their file the run's current file, so that the error trap names
 // the file a failure happened on. Failures raise DosError.
@@ -15,6 +15,8 @@ std::unique_ptr<DosFile> openNamed(RunContext& run, const std::string& path, Ope
 // EXISTS for any file (attributes 27h); never raises.
 bool existsNamed(RunContext& run, const std::string& path);
 void removeNamed(RunContext& run, const std::string& path);
+// Removes the file when it is there; a file that is not there is no failure.
+void removeIfPresent(RunContext& run, const std::string& path);
 void renameNamed(RunContext& run, const std::string& from, const std::string& to);
 
 }  // namespace quillet

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/DosError.h"
-#include "platform/FileSystem.h"
+#include "platform/testing/FileSystemWrapper.h"
 
 namespace quillet::testing {
 
@@ -45,18 +45,13 @@ class FailingFileSystem : public FileSystemWrapper {
   }
 
  private:
-  class FailingWrites : public DosFile {
+  class FailingWrites : public DosFileWrapper {
    public:
     FailingWrites(std::unique_ptr<DosFile> file, int number, std::string path)
-        : file_(std::move(file)), number_(number), path_(std::move(path)) {}
-    std::size_t read(std::span<char> buffer) override { return file_->read(buffer); }
+        : DosFileWrapper(std::move(file)), number_(number), path_(std::move(path)) {}
     void write(std::string_view) override { throw DosError(number_, path_); }
-    void seek(std::uint64_t position) override { file_->seek(position); }
-    std::uint64_t length() override { return file_->length(); }
-    void close() override { file_->close(); }
 
    private:
-    std::unique_ptr<DosFile> file_;
     int number_;
     std::string path_;
   };

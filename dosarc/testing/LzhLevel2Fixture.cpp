@@ -1,4 +1,4 @@
-#include "LzhLevel2Fixture.h"
+#include "dosarc/testing/LzhLevel2Fixture.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "TestSupport.h"
 #include "ZooLayout.h"
+#include "dosarc/testing/TestSupport.h"
 
 namespace dosarc::test {
 

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/testing/Fakes.h"
+#include "platform/testing/MemoryScreen.h"
 #include "platform/testing/TempDrive.h"
-#include "run/RunContext.h"
+#include "state/RunContext.h"
 
 namespace quillet::testing {
 

@@ -1,4 +1,4 @@
-#include "run/RunLog.h"
+#include "state/RunLog.h"
 
 #include "dos/Numbers.h"
 #include "dos/TextLines.h"
