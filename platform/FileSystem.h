@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -60,6 +61,25 @@ class DosFile {
   virtual void close() = 0;
 };
 
+// An existing file held for replacing it whole: while this object lives, no other holder of the
+// same kind can have the file. The file is read as it stands and its new content is written to a
+// copy beside it (beside the file a symbolic link points to, so that the link stays a link); commit
+// puts the copy in its place in one step. Dropped without a commit, it removes the copy and leaves
+// the file as it was. Every failure raises DosError.
+class FileReplacement {
+ public:
+  virtual ~FileReplacement() = default;
+  // The file's bytes, from the first.
+  virtual DosFile& original() = 0;
+  // Creates the copy, empty (an old file of its name goes), for the new content. Called once.
+  virtual DosFile& createCopy() = 0;
+  // Puts the copy, written to the disk, in the file's place, with the file's permissions and (where
+  // that may be set) its owner, and writes the folder to the disk. Returns false, with nothing put
+  // in place, when the file was changed or replaced since it was opened here: the caller reads it
+  // again.
+  virtual bool commit() = 0;
+};
+
 // The DOS file and directory services, on DOS paths ("C:\UPLOAD\TEST.ZIP", "..", "QUILLET", "\").
 // A path without a drive letter is on the current drive; one without a leading backslash is
 // relative to that drive's current directory. Every failing operation raises DosError with the
@@ -86,8 +106,12 @@ class FileSystem {
   virtual std::unique_ptr<DosFile> open(std::string_view path, OpenMode mode) = 0;
   // DOS rename: the destination must not exist (58), and both must be on one host file system (74).
   virtual void rename(std::string_view from, std::string_view to) = 0;
-  // Puts `from` in the place of an existing `to` in one step, so that `to` is never missing.
-  virtual void replace(std::string_view from, std::string_view to) = 0;
+  // Holds the existing file `path` for replacing it, with the copy `copyPath` (a name in the same
+  // directory; it is made beside the file a link points to, under the same last name). The hold
+  // waits at most `waitLimit` for another holder to let go, then fails with "Path/File access
+  // error", as it does for a file that may not be written (read-only, or no write permission).
+  virtual std::unique_ptr<FileReplacement> openForReplacement(
+      std::string_view path, std::string_view copyPath, std::chrono::milliseconds waitLimit) = 0;
   virtual void remove(std::string_view path) = 0;
 
   // The stamp of a file dated before 1980 or after 2107 has its year pinned to the nearer end.

@@ -14,23 +14,11 @@
 #include "platform/HostErrors.h"
 #include "platform/HostFile.h"
 #include "platform/HostNames.h"
+#include "platform/HostReplacement.h"
 
 namespace quillet {
 
 namespace {
-
-// The file that takes another's place keeps that file's permissions and, where we may set it, its
-// owner: the BBS that writes the listing may run as another user than Quillet.
-void keepAccessOf(const std::string& existing, const std::string& replacement) {
-  struct stat info {};
-  if (::stat(existing.c_str(), &info) != 0) {
-    return;
-  }
-  if (::chown(replacement.c_str(), info.st_uid, info.st_gid) != 0) {
-    // Only root may give a file away; the permissions still follow.
-  }
-  ::chmod(replacement.c_str(), info.st_mode & 07777);
-}
 
 std::uint16_t packDate(const std::tm& when) {
   const int year = std::clamp(when.tm_year + 1900 - 1980, 0, 127);
@@ -285,19 +273,18 @@ void HostFileSystem::rename(std::string_view from, std::string_view to) {
   }
 }
 
-void HostFileSystem::replace(std::string_view from, std::string_view to) {
-  const Resolved source = resolveForUse(from);
-  if (hostKindOf(source.host) != HostKind::kFile) {
-    raiseDosError(dos_error::kFileNotFound, std::string(from));
+std::unique_ptr<FileReplacement> HostFileSystem::openForReplacement(
+    std::string_view path, std::string_view copyPath, std::chrono::milliseconds waitLimit) {
+  const Resolved resolved = resolveForUse(path);
+  if (hostKindOf(resolved.host) == HostKind::kMissing) {
+    raiseDosError(dos_error::kFileNotFound, std::string(path));
   }
-  const Resolved target = resolveForUse(to);
-  if (hostKindOf(target.host) == HostKind::kDirectory) {
-    raiseDosError(dos_error::kPathFileAccessError, std::string(to));
+  const DosPathText copy = splitDosPath(copyPath);
+  if (copy.components.empty()) {
+    raiseDosError(dos_error::kBadFileName, std::string(copyPath));
   }
-  keepAccessOf(target.host, source.host);
-  if (::rename(source.host.c_str(), target.host.c_str()) != 0) {
-    raiseErrno(errno, std::string(from));
-  }
+  return holdForReplacement(resolved.host, std::string(path), copy.components.back(),
+                            std::string(copyPath), waitLimit);
 }
 
 void HostFileSystem::remove(std::string_view path) {

@@ -27,7 +27,9 @@ class HostFileSystem : public FileSystem {
   void removeDirectory(std::string_view path) override;
   std::unique_ptr<DosFile> open(std::string_view path, OpenMode mode) override;
   void rename(std::string_view from, std::string_view to) override;
-  void replace(std::string_view from, std::string_view to) override;
+  std::unique_ptr<FileReplacement> openForReplacement(std::string_view path,
+                                                      std::string_view copyPath,
+                                                      std::chrono::milliseconds waitLimit) override;
   void remove(std::string_view path) override;
   DosStamp fileStamp(std::string_view path) override;
   void setFileStamp(std::string_view path, DosStamp stamp) override;

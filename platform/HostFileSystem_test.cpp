@@ -136,24 +136,6 @@ TEST(HostFileSystem, RenamesAcrossDrivesAreRefused) {
             dos_error::kRenameAcrossDisks);
 }
 
-TEST(HostFileSystem, ReplaceSwapsInOneStep) {
-  TempDrive drive;
-  drive.put("NEW.TXT", "new");
-  drive.put("OLD.TXT", "old");
-  ::chmod(drive.host("OLD.TXT").c_str(), 0640);
-  ::chown(drive.host("OLD.TXT").c_str(), 1234, 5678);  // tests run as root
-  drive.fs().replace("C:\\NEW.TXT", "C:\\OLD.TXT");
-  EXPECT_EQ(drive.read("OLD.TXT"), "new");
-  EXPECT_FALSE(drive.exists("NEW.TXT"));
-  struct stat info {};
-  ASSERT_EQ(::stat(drive.host("OLD.TXT").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);  // the replacement keeps the old file's access
-  if (::geteuid() == 0) {
-    EXPECT_EQ(info.st_uid, 1234u);
-    EXPECT_EQ(info.st_gid, 5678u);
-  }
-}
-
 TEST(HostFileSystem, ReadsWritesAppendsAndMeasures) {
   TempDrive drive;
   auto& fs = drive.fs();

@@ -24,6 +24,15 @@ class FakeClock : public Clock {
   explicit FakeClock(LocalTime time = {1993, 7, 23, 14, 5, 8}) : time_(time) {}
   void set(LocalTime time) { time_ = time; }
   LocalTime now() override { return time_; }
+  // Goes on with the time of day: a test that sets a later time has time pass.
+  std::int64_t steadyMilliseconds() override {
+    return ((((static_cast<std::int64_t>(time_.year) * 12 + time_.month) * 31 + time_.day) * 24 +
+             time_.hour) *
+                60 +
+            time_.minute) *
+               60000 +
+           time_.second * 1000;
+  }
 
  private:
   LocalTime time_;

@@ -34,7 +34,11 @@ class FileSystemWrapper : public FileSystem {
     return target_.open(path, mode);
   }
   void rename(std::string_view from, std::string_view to) override { target_.rename(from, to); }
-  void replace(std::string_view from, std::string_view to) override { target_.replace(from, to); }
+  std::unique_ptr<FileReplacement> openForReplacement(
+      std::string_view path, std::string_view copyPath,
+      std::chrono::milliseconds waitLimit) override {
+    return target_.openForReplacement(path, copyPath, waitLimit);
+  }
   void remove(std::string_view path) override { target_.remove(path); }
   DosStamp fileStamp(std::string_view path) override { return target_.fileStamp(path); }
   void setFileStamp(std::string_view path, DosStamp stamp) override {

@@ -1,0 +1,225 @@
+#include "platform/HostReplacement.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/DosError.h"
+#include "platform/HostErrors.h"
+#include "platform/HostFile.h"
+
+namespace quillet {
+
+namespace {
+
+constexpr auto kLockPoll = std::chrono::milliseconds(20);
+
+// Closes a descriptor on every way out, unless released.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  Descriptor(Descriptor&& other) noexcept : fd_(other.release()) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      Descriptor old(fd_);
+      fd_ = other.release();
+    }
+    return *this;
+  }
+
+  int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// The same file in the same state: identity, length and modification time.
+bool sameState(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The file a name stands for once its links are followed, so that the copy is made beside it and
+// the rename replaces it, not the link.
+std::string linkTarget(const std::string& host, const std::string& dosPath) {
+  char resolved[PATH_MAX];
+  if (::realpath(host.c_str(), resolved) == nullptr) {
+    raiseErrno(errno, dosPath);
+  }
+  return resolved;
+}
+
+std::string folderOf(const std::string& host) {
+  const auto slash = host.rfind('/');
+  return slash == 0 ? "/" : host.substr(0, slash);
+}
+
+// A file whose permission bits forbid every write was locked by its owner, as DOS's read-only
+// attribute locks a file: not even root replaces it.
+bool mayWrite(const std::string& host, const struct stat& info) {
+  return (info.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// A second descriptor for a HostFile to own and close, so that the first one outlives it.
+int duplicate(int fd, const std::string& what) {
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) {
+    raiseErrno(errno, what);
+  }
+  return copy;
+}
+
+void syncOrRaise(int fd, const std::string& what) {
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) {
+      raiseErrno(errno, what);
+    }
+  }
+}
+
+class HostReplacement : public FileReplacement {
+ public:
+  HostReplacement(Descriptor held, const struct stat& state, std::string target,
+                  std::string dosPath, std::string copyName, std::string copyDosPath)
+      : held_(std::move(held)),
+        state_(state),
+        target_(std::move(target)),
+        copyHost_(folderOf(target_) + "/" + copyName),
+        copyDosPath_(std::move(copyDosPath)),
+        original_(duplicate(held_.get(), dosPath), dosPath) {}
+
+  ~HostReplacement() override {
+    if (copyFd_.get() >= 0 && !committed_) {
+      ::unlink(copyHost_.c_str());
+    }
+  }
+
+  DosFile& original() override { return original_; }
+
+  DosFile& createCopy() override {
+    // A copy left by a run that was cut off goes, whatever it is; the new one is never reached
+    // through a link.
+    if (::unlink(copyHost_.c_str()) != 0 && errno != ENOENT) {
+      raiseErrno(errno, copyDosPath_);
+    }
+    Descriptor fd(::open(copyHost_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd.get() < 0) {
+      raiseErrno(errno, copyDosPath_);
+    }
+    copy_ = std::make_unique<HostFile>(duplicate(fd.get(), copyDosPath_), copyDosPath_);
+    copyFd_ = std::move(fd);
+    return *copy_;
+  }
+
+  bool commit() override {
+    copy_->close();
+    syncOrRaise(copyFd_.get(), copyDosPath_);
+    struct stat now {};
+    if (::stat(target_.c_str(), &now) != 0 || !sameState(now, state_)) {
+      return false;
+    }
+    keepAccess();
+    if (::rename(copyHost_.c_str(), target_.c_str()) != 0) {
+      raiseErrno(errno, copyDosPath_);
+    }
+    committed_ = true;
+    syncFolder();
+    return true;
+  }
+
+ private:
+  // The BBS that writes the listing may run as another user.
+  void keepAccess() {
+    if (::fchown(copyFd_.get(), state_.st_uid, state_.st_gid) != 0) {
+      // Only root may give a file away; the permissions follow in any case.
+    }
+    if (::fchmod(copyFd_.get(), state_.st_mode & 07777) != 0) {
+      raiseErrno(errno, copyDosPath_);
+    }
+  }
+
+  // The rename is only durable once the folder that holds it is on the disk.
+  void syncFolder() {
+    Descriptor folder(::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) {
+      raiseErrno(errno, copyDosPath_);
+    }
+    syncOrRaise(folder.get(), copyDosPath_);
+  }
+
+  Descriptor held_;  // holds the lock until the object goes
+  struct stat state_;
+  std::string target_;
+  std::string copyHost_;
+  std::string copyDosPath_;
+  HostFile original_;
+  Descriptor copyFd_;
+  std::unique_ptr<HostFile> copy_;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<FileReplacement> holdForReplacement(const std::string& host,
+                                                    const std::string& dosPath,
+                                                    const std::string& copyName,
+                                                    const std::string& copyDosPath,
+                                                    std::chrono::milliseconds waitLimit) {
+  const auto deadline = std::chrono::steady_clock::now() + waitLimit;
+  for (;;) {
+    const std::string target = linkTarget(host, dosPath);
+    Descriptor fd(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat state {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &state) != 0) {
+      raiseErrno(errno, dosPath);
+    }
+    if (!S_ISREG(state.st_mode) || !mayWrite(target, state)) {
+      raiseDosError(dos_error::kPathFileAccessError, dosPath);
+    }
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        raiseErrno(errno, dosPath);
+      }
+      if (std::chrono::steady_clock::now() >= deadline) {
+        raiseDosError(dos_error::kPathFileAccessError, dosPath);
+      }
+      std::this_thread::sleep_for(kLockPoll);
+      continue;
+    }
+    // The holder before may have put a new file in place while this one waited for the lock.
+    struct stat named {};
+    if (::stat(target.c_str(), &named) != 0 || !sameFile(named, state)) {
+      continue;
+    }
+    // The state the file is read in, against which the commit checks that nobody changed it.
+    if (::fstat(fd.get(), &state) != 0) {
+      raiseErrno(errno, dosPath);
+    }
+    return std::make_unique<HostReplacement>(std::move(fd), state, target, dosPath, copyName,
+                                             copyDosPath);
+  }
+}
+
+}  // namespace quillet

@@ -1,0 +1,131 @@
+#include "platform/HostReplacement.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "platform/DosError.h"
+#include "platform/testing/TempDrive.h"
+
+namespace quillet {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::TempDrive;
+
+std::string readAll(DosFile& file) {
+  std::string bytes;
+  char block[7];  // small, so that reads come in pieces
+  for (std::size_t got; (got = file.read(block)) > 0;) {
+    bytes.append(block, got);
+  }
+  return bytes;
+}
+
+// Reads the file through the replacement and writes `text` after it into the copy.
+std::unique_ptr<FileReplacement> appendThrough(TempDrive& drive, const std::string& text,
+                                               std::chrono::milliseconds wait = 1s) {
+  auto replacement =
+      drive.fs().openForReplacement("C:\\PCB\\UPLOAD.DIR", "C:\\PCB\\UPLOAD.$$$", wait);
+  const std::string old = readAll(replacement->original());
+  replacement->createCopy().write(old + text);
+  return replacement;
+}
+
+int errorOf(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const DosError& error) {
+    return error.number();
+  }
+  return 0;
+}
+
+TEST(HostReplacement, TheCopyTakesThePlaceOfTheFileOrOfTheFileALinkNames) {
+  for (const bool linked : {false, true}) {
+    TempDrive drive;
+    // The real listing, reached directly or through a link in another folder.
+    const std::string real = drive.put(linked ? "LISTS/MAIN.LST" : "PCB/UPLOAD.DIR", "old\r\n");
+    if (linked) {
+      drive.makeDirectory("PCB");
+      std::filesystem::create_symlink(real, drive.host("PCB/UPLOAD.DIR"));
+    }
+    ::chmod(real.c_str(), 0640);
+    ::chown(real.c_str(), 1234, 5678);  // tests run as root
+    auto replacement = appendThrough(drive, "new\r\n");
+    ASSERT_TRUE(replacement->commit());
+    replacement.reset();
+
+    EXPECT_EQ(drive.read("PCB/UPLOAD.DIR"), "old\r\nnew\r\n") << linked;
+    EXPECT_EQ(std::filesystem::is_symlink(drive.host("PCB/UPLOAD.DIR")), linked);
+    EXPECT_FALSE(drive.exists("PCB/UPLOAD.$$$")) << linked;
+    EXPECT_FALSE(drive.exists("LISTS/UPLOAD.$$$")) << linked;
+    struct stat info {};
+    ASSERT_EQ(::stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u) << linked;
+    if (::geteuid() == 0) {
+      EXPECT_EQ(info.st_uid, 1234u);
+      EXPECT_EQ(info.st_gid, 5678u);
+    }
+  }
+}
+
+TEST(HostReplacement, WithoutACommitTheFileStaysAndTheCopyGoes) {
+  TempDrive drive;
+  drive.put("PCB/UPLOAD.DIR", "old\r\n");
+  drive.put("PCB/UPLOAD.$$$", "left by a run that was cut off");
+  appendThrough(drive, "new\r\n").reset();
+  EXPECT_EQ(drive.read("PCB/UPLOAD.DIR"), "old\r\n");
+  EXPECT_FALSE(drive.exists("PCB/UPLOAD.$$$"));
+}
+
+TEST(HostReplacement, AFileThatMayNotBeWrittenIsNotHeld) {
+  TempDrive drive;
+  const std::string dir = drive.put("PCB/UPLOAD.DIR", "old\r\n");
+  ::chmod(dir.c_str(), 0444);  // locked by the sysop; root included
+  EXPECT_EQ(errorOf([&] { appendThrough(drive, "new\r\n"); }), dos_error::kPathFileAccessError);
+  EXPECT_EQ(drive.read("PCB/UPLOAD.DIR"), "old\r\n");
+  EXPECT_FALSE(drive.exists("PCB/UPLOAD.$$$"));
+  EXPECT_EQ(
+      errorOf([&] { drive.fs().openForReplacement("C:\\PCB\\NONE.DIR", "C:\\PCB\\NONE.$$$", 1s); }),
+      dos_error::kFileNotFound);
+}
+
+TEST(HostReplacement, AFileChangedSinceItWasReadIsNotReplaced) {
+  TempDrive drive;
+  drive.put("PCB/UPLOAD.DIR", "old\r\n");
+  auto replacement = appendThrough(drive, "new\r\n");
+  // The BBS appends an upload without taking the lock.
+  drive.put("PCB/UPLOAD.DIR", "old\r\nBBS\r\n");
+  EXPECT_FALSE(replacement->commit());
+  replacement.reset();
+  EXPECT_EQ(drive.read("PCB/UPLOAD.DIR"), "old\r\nBBS\r\n");
+  EXPECT_FALSE(drive.exists("PCB/UPLOAD.$$$"));
+}
+
+TEST(HostReplacement, OneHolderAtATimeAndTheNextHoldsTheNewFile) {
+  TempDrive drive;
+  drive.put("PCB/UPLOAD.DIR", "old\r\n");
+  auto first = appendThrough(drive, "first\r\n");
+  // While the first holds it, a short wait ends in an access error.
+  EXPECT_EQ(errorOf([&] { appendThrough(drive, "second\r\n", 50ms); }),
+            dos_error::kPathFileAccessError);
+  // A longer one outlasts the first, whose commit puts a new file in place: the second must read
+  // and replace that one.
+  std::thread committer([&first] {
+    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(first->commit());
+    first.reset();
+  });
+  auto second = appendThrough(drive, "second\r\n", 10s);
+  committer.join();
+  ASSERT_TRUE(second->commit());
+  second.reset();
+  EXPECT_EQ(drive.read("PCB/UPLOAD.DIR"), "old\r\nfirst\r\nsecond\r\n");
+}
+
+}  // namespace
+}  // namespace quillet
