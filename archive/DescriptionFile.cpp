@@ -16,9 +16,6 @@ const std::string kNewDiz = "NEW_ID.DIZ";
 const std::string kSdi = "DESC.SDI";
 const std::string kNewSdi = "NEW.SDI";
 
-// Description files come out of uploads made anywhere, so a bare LF ends their lines as well.
-constexpr auto kDescriptionLineEnds = dos::TextReader::LineEnds::kCarriageReturnOrLf;
-
 // The rewritten file takes the name of the one it was made from.
 void replaceByRewrite(RunContext& run, const std::string& original, const std::string& rewrite) {
   removeNamed(run, original);
@@ -37,7 +34,7 @@ void reportDone(RunContext& run) {
 
 bool dizIsTooWide(RunContext& run, const std::string& path) {
   auto file = openNamed(run, path, OpenMode::kInput);
-  dos::TextReader lines(*file, kDescriptionLineEnds);
+  dos::TextReader lines = descriptionReader(*file);
   while (!lines.atEnd()) {
     if (isTooWide(lines.readLine())) {
       return true;
@@ -53,7 +50,7 @@ void rewrapDiz(RunContext& run) {
   std::string text;
   {
     auto file = openNamed(run, dizPath, OpenMode::kInput);
-    dos::TextReader lines(*file, kDescriptionLineEnds);
+    dos::TextReader lines = descriptionReader(*file);
     text = joinDizLines(lines);
     file->close();
   }
@@ -77,7 +74,7 @@ void rewriteSdi(RunContext& run, DosFile& sdi) {
   run.screen().write("formatting... ");
   const std::string newPath = run.workDirectory + kNewSdi;
   auto out = openNamed(run, newPath, OpenMode::kOutput);
-  dos::TextReader lines(sdi, kDescriptionLineEnds);
+  dos::TextReader lines = descriptionReader(sdi);
   dos::writeLine(*out, cutSdiText(joinSdiLines(lines)));
   out->close();
   sdi.close();
@@ -97,6 +94,12 @@ void checkSdi(RunContext& run) {
 }
 
 }  // namespace
+
+dos::TextReader descriptionReader(DosFile& file) {
+  dos::TextReader reader(file, dos::TextReader::LineEnds::kCarriageReturnOrLf);
+  reader.skipByteOrderMark();
+  return reader;
+}
 
 // The archiver's silence means success is only seen in the file it leaves.
 bool extractMember(RunContext& run, const std::string& archiveName, const ArchiveType& type,

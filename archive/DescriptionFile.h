@@ -3,6 +3,7 @@
 #include <string>
 
 #include "archive/ArcType.h"
+#include "dos/TextLines.h"
 
 namespace quillet {
 
@@ -21,6 +22,10 @@ enum class DescriptionKind {
 // file stays in the work directory.
 DescriptionKind getDescriptionFile(RunContext& run, const std::string& archiveName,
                                    const ArchiveType& type);
+
+// Reads a description file taken from an archive. Uploads are made anywhere: a bare LF ends a line
+// too, and a UTF-8 byte-order mark at the start is no part of the text.
+dos::TextReader descriptionReader(DosFile& file);
 
 // Has the archiver extract `member` from archiveDir + archiveName into the work directory, after
 // removing an older copy there; true when the member arrived.

@@ -46,6 +46,14 @@ int TextReader::peek() {
   return -1;
 }
 
+void TextReader::skipByteOrderMark() {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  if (fill() &&
+      std::string_view(buffer_.data() + position_, size_ - position_).starts_with(kMark)) {
+    position_ += kMark.size();
+  }
+}
+
 bool TextReader::atEnd() {
   return peek() < 0;
 }

@@ -21,6 +21,9 @@ class TextReader {
 
   explicit TextReader(DosFile& file, LineEnds ends = LineEnds::kCarriageReturn);
 
+  // Passes over a UTF-8 byte-order mark at the start of the file: text made by an editor that
+  // writes one does not begin with it. Called before the first line is read.
+  void skipByteOrderMark();
   // True when no line is left.
   bool atEnd();
   // The next line without its line end. Reading past the end raises "input past end".
