@@ -1,17 +1,47 @@
 #include "dirfile/DirEntryName.h"
 
-#include "dos/TextColumns.h"
-#include "platform/DosPath.h"
+#include <algorithm>
 
 namespace quillet {
 
 namespace {
-constexpr std::size_t kNameField = 12;
+char upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 }  // namespace
 
-// The entry name field, stripped of its padding, names the archive in any letter case.
+EntryName::EntryName(std::string_view line) {
+  std::string_view field = line.substr(0, kField);
+  const auto first = field.find_first_not_of(' ');
+  if (first == std::string_view::npos) {
+    return;
+  }
+  field = field.substr(first, field.find_last_not_of(' ') - first + 1);
+  size_ = field.size();
+  std::transform(field.begin(), field.end(), chars_.begin(), upper);
+}
+
 bool isEntryLineFor(std::string_view line, std::string_view archiveName) {
-  return upperAscii(dos::trimmed(line.substr(0, kNameField))) == archiveName;
+  return EntryName(line).view() == archiveName;
+}
+
+LineStart::LineStart(std::string_view line, std::size_t length) : length_(length) {
+  has_ = line.size() >= length;
+  if (!has_) {
+    return;
+  }
+  const std::string_view start = line.substr(0, length);
+  if (length <= chars_.size()) {
+    std::transform(start.begin(), start.end(), chars_.begin(), upper);
+  } else {
+    longer_.resize(length);
+    std::transform(start.begin(), start.end(), longer_.begin(), upper);
+  }
+}
+
+std::string_view LineStart::view() const {
+  return length_ <= chars_.size() ? std::string_view(chars_.data(), length_)
+                                  : std::string_view(longer_);
 }
 
 }  // namespace quillet

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,12 @@ static_assert(kContinuationPrefix.size() == kDescriptionColumn - 1);
 // The start of every entry line: the name, the size ending in column 21 (one space after the name
 // when the two do not fit in 21 columns), two spaces, the "mm-dd-yy" date, two spaces.
 std::string entryLead(std::string_view name, std::string_view sizeText, std::string_view date);
+// The name and the size as an entry line's start holds them.
+std::string nameAndSize(std::string_view name, std::string_view sizeText);
+
+// The entry line with its size column holding `sizeText`, written as entryLead writes it, the rest
+// of the line unchanged; nothing when the line has no size after its name field.
+std::optional<std::string> withSize(std::string_view entryLine, std::string_view sizeText);
 
 // 31 spaces, "| " and the text: the description goes on from column 34.
 std::string continuationLine(std::string_view text);
@@ -32,6 +39,11 @@ bool isContinuationLine(std::string_view line);
 
 // An info line left by an earlier run: "Files: ", "Newest:" or "Oldest:" from column 34.
 bool isInfoLine(std::string_view line);
+
+// Description text taken from an archive, made safe for every caller's terminal: C0 control
+// characters other than TAB (escape sequences, bells, backspaces) are removed; every printable
+// byte, high ASCII and PCBoard @X colour codes stay.
+std::string withoutControlCharacters(std::string_view text);
 
 // The entry that one DESC.SDI line gives: the lead and the text when the text fits the description
 // column; otherwise the text up to its last space within the column on the entry line (cut at the

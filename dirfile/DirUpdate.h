@@ -7,24 +7,25 @@
 
 namespace quillet {
 
+class DirEdits;
 class RunContext;
 
-// Both updates rewrite the DIR file (run.options.dirFile) through a new copy, QUILLET.DIR in the
-// work directory, which then takes the DIR file's place in one step: the DIR file is never edited
-// in place, and a failure leaves it whole. Lines outside the archive's entry keep their text and
-// order. File failures raise DosError with the run's current file naming the file.
+// The two updates of an archive's DIR entry. Each shows its progress and records its change in
+// `edits`; the DIR file itself changes when the edits are committed. File failures raise DosError
+// with the run's current file naming the file.
 
-// Writes the archive's entry from the description file in the work directory (FILE_ID.DIZ for
-// description kind 1, DESC.SDI for 2): an existing entry is replaced where it stands, else the
-// entry goes at the end. The entry line gets the archive's current size and date; with
-// run.options.infoLine an info line ends the description. Returns false, with the DIR file
-// untouched and the description file kept, when the archive's date cannot be read.
-bool writeDirEntry(RunContext& run, const std::string& archiveName, DescriptionKind descriptionKind,
-                   const ArchiveType& type);
+// The archive's entry from the description file in the work directory (FILE_ID.DIZ for
+// description kind 1, DESC.SDI for 2), which is then removed: it replaces an existing entry where
+// it stands, else goes at the end. The entry line gets the archive's current size and date; with
+// run.options.infoLine an info line ends the description. Returns false, recording nothing and
+// keeping the description file, when the archive's date cannot be read.
+bool writeDirEntry(RunContext& run, DirEdits& edits, const std::string& archiveName,
+                   DescriptionKind descriptionKind, const ArchiveType& type);
 
-// Replaces the info lines of the archive's entry with a fresh one after the rest of its
-// description, which stays as it is. Returns false, with the DIR file unchanged, when the DIR
-// file holds no entry line for the archive.
-bool refreshInfoLine(RunContext& run, const std::string& archiveName, const ArchiveType& type);
+// The info lines of the archive's entry replaced by a fresh one after the rest of its description,
+// which stays as it is. Returns false, recording nothing, when the DIR file holds no entry line
+// for the archive (`hasEntryLine`).
+bool refreshInfoLine(RunContext& run, DirEdits& edits, bool hasEntryLine,
+                     const std::string& archiveName, const ArchiveType& type);
 
 }  // namespace quillet

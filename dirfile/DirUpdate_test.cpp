@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/testing/UploadRun.h"
+#include "dirfile/DirFile.h"
 #include "dirfile/InfoLine.h"
 #include "platform/DosError.h"
 #include "platform/testing/FileSystemWrapper.h"
@@ -21,6 +22,24 @@ std::string cont(const std::string& text) {
 }
 
 const std::string kOther = "OTHER.ZIP        500  01-01-93  Another file";
+
+// The updates as a run makes them: recorded, then committed.
+const std::vector<std::string> kNames = {UploadRun::kArchive};
+
+bool writeDirEntry(RunContext& run, const std::string& name, DescriptionKind kind,
+                   const ArchiveType& type) {
+  DirFile dir(run, kNames);
+  const bool written = dir.writeEntry(name, kind, type);
+  dir.commit();
+  return written;
+}
+
+bool refreshInfoLine(RunContext& run, const std::string& name, const ArchiveType& type) {
+  DirFile dir(run, kNames);
+  const bool refreshed = dir.refreshInfoLine(name, type);
+  dir.commit();
+  return refreshed;
+}
 const std::string kLast = "LAST.ARJ         700  02-02-93  Last file";
 const std::string kOldEntry = "TEST.ZIP         999  01-01-90  Old description";
 
@@ -78,7 +97,7 @@ TEST(DirUpdate, DescriptionUpdateReplacesOnlyTheArchivesEntry) {
     EXPECT_EQ(u.dir(), c.expected) << c.what;
     EXPECT_FALSE(u.hasWork(source)) << c.what;
     EXPECT_FALSE(u.hasWork("QUILLET.DIR")) << c.what;
-    EXPECT_FALSE(u.t.drive.exists("PCB/QUILLET.$$$")) << c.what;
+    EXPECT_FALSE(u.t.drive.exists("PCB/UPLOAD.$$$")) << c.what;
     EXPECT_EQ(u.t.screen.transcript(),
               "Adding contents of " + source + " to PCBoard DIR file...   Done.\n\n")
         << c.what;
@@ -155,17 +174,14 @@ TEST(DirUpdate, InfoOnlyUpdateWithoutAnEntryLineLeavesTheDirFile) {
             "Adding info line for TEST.ZIP to PCBoard DIR file...   not found.\n\n");
 }
 
-TEST(DirUpdate, CopyFromAnotherDriveTakesTheOldDirFilesStamp) {
+TEST(DirUpdate, ACopyLeftByACutOffRunMakesWayForTheNewOne) {
   UploadRun u('D');
   u.putDir(crlf({kOther}));
-  u.stamp(UploadRun::kDirFile, "05-06-92", "11:22:34");
   u.putWork("FILE_ID.DIZ", "New\r\n");
-  // A temporary file left by a run that was cut off, longer than the new DIR file.
-  u.t.drive.put("PCB/QUILLET.$$$", std::string(5000, '#'));
+  u.t.drive.put("PCB/UPLOAD.$$$", std::string(5000, '#'));
   ASSERT_TRUE(writeDirEntry(u.run(), UploadRun::kArchive, DescriptionKind::kFileIdDiz, u.zip()));
   EXPECT_EQ(u.dir(), crlf({kOther, kLead + "New"}));
-  EXPECT_EQ(u.stampOf(UploadRun::kDirFile), "05-06-92 11:22:34");
-  EXPECT_FALSE(u.t.drive.exists("PCB/QUILLET.$$$"));
+  EXPECT_FALSE(u.t.drive.exists("PCB/UPLOAD.$$$"));
   EXPECT_FALSE(u.hasWork("QUILLET.DIR"));
 }
 
@@ -192,86 +208,106 @@ TEST(DirUpdate, UnreadableArchiveDateStopsTheUpdate) {
   EXPECT_EQ(u.t.screen.transcript(), "Adding contents of FILE_ID.DIZ to PCBoard DIR file...   ");
 }
 
-// Fails one chosen operation on one path: a write to the file, a rename from it, or the replace
-// that puts it in place.
+// Fails one step of the DIR file's replacement: taking hold of it, reading it, writing the copy
+// (half-written, then the disk is full) or putting the copy in its place.
 class FailingFs : public testing::FileSystemWrapper {
  public:
-  enum class Op { kWrite, kRename, kReplace };
-  FailingFs(FileSystem& target, Op op, std::string path, int error)
-      : FileSystemWrapper(target), op_(op), path_(std::move(path)), error_(error) {}
+  enum class Op { kHold, kRead, kWrite, kCommit };
+  FailingFs(FileSystem& target, Op op, int error)
+      : FileSystemWrapper(target), op_(op), error_(error) {}
 
-  std::unique_ptr<DosFile> open(std::string_view path, OpenMode mode) override {
-    auto file = target().open(path, mode);
-    if (op_ == Op::kWrite && path == path_) {
-      return std::make_unique<FailingWrites>(std::move(file), error_);
+  std::unique_ptr<FileReplacement> openForReplacement(
+      std::string_view path, std::string_view copyPath,
+      std::chrono::milliseconds waitLimit) override {
+    if (op_ == Op::kHold) {
+      throw DosError(error_);
     }
-    return file;
-  }
-  void rename(std::string_view from, std::string_view to) override {
-    failOn(Op::kRename, from);
-    target().rename(from, to);
-  }
-  void replace(std::string_view from, std::string_view to) override {
-    failOn(Op::kReplace, from);
-    target().replace(from, to);
+    return std::make_unique<Failing>(target().openForReplacement(path, copyPath, waitLimit), op_,
+                                     error_);
   }
 
  private:
-  class FailingWrites : public testing::DosFileWrapper {
+  class FailingFile : public DosFile {
    public:
-    FailingWrites(std::unique_ptr<DosFile> file, int error)
-        : DosFileWrapper(std::move(file)), error_(error) {}
+    FailingFile(DosFile& file, int error) : file_(file), error_(error) {}
+    std::size_t read(std::span<char>) override { throw DosError(error_); }
     void write(std::string_view bytes) override {
-      target().write(bytes.substr(0, bytes.size() / 2));  // half-written, then the disk is full
+      file_.write(bytes.substr(0, bytes.size() / 2));
       throw DosError(error_);
     }
+    void seek(std::uint64_t position) override { file_.seek(position); }
+    std::uint64_t length() override { return file_.length(); }
+    void close() override { file_.close(); }
 
    private:
+    DosFile& file_;
     int error_;
   };
 
-  void failOn(Op op, std::string_view path) {
-    if (op == op_ && path == path_) {
-      throw DosError(error_);
+  class Failing : public FileReplacement {
+   public:
+    Failing(std::unique_ptr<FileReplacement> target, Op op, int error)
+        : target_(std::move(target)), op_(op), error_(error) {}
+    DosFile& original() override {
+      if (op_ != Op::kRead) {
+        return target_->original();
+      }
+      failing_.emplace(target_->original(), error_);
+      return *failing_;
     }
-  }
+    DosFile& createCopy() override {
+      DosFile& copy = target_->createCopy();
+      if (op_ != Op::kWrite) {
+        return copy;
+      }
+      failing_.emplace(copy, error_);
+      return *failing_;
+    }
+    bool commit() override {
+      if (op_ == Op::kCommit) {
+        throw DosError(error_);
+      }
+      return target_->commit();
+    }
+
+   private:
+    std::unique_ptr<FileReplacement> target_;
+    Op op_;
+    int error_;
+    std::optional<FailingFile> failing_;
+  };
 
   Op op_;
-  std::string path_;
   int error_;
 };
 
-TEST(DirUpdate, AFailedWriteRenameOrCopyLeavesTheOldDirFileWhole) {
+TEST(DirUpdate, AFailedCommitLeavesTheDirFileWholeAndNamesTheFileOnTheDirFilesDrive) {
   using Op = FailingFs::Op;
   struct Case {
     const char* what;
-    char workDrive;
     Op op;
-    std::string path;
     int error;
     std::string currentFile;
   };
   const Case cases[] = {
-      {"writing the new copy", 'C', Op::kWrite, "C:\\QUILLET\\QUILLET.DIR", dos_error::kDiskFull,
-       "C:\\QUILLET\\QUILLET.DIR"},
-      {"moving the copy beside the DIR file", 'C', Op::kRename, "C:\\QUILLET\\QUILLET.DIR",
-       dos_error::kPathFileAccessError, "C:\\QUILLET\\QUILLET.DIR"},
-      {"copying it there from another drive", 'D', Op::kWrite, "C:\\PCB\\QUILLET.$$$",
-       dos_error::kDiskFull, "D:\\QUILLET\\QUILLET.DIR"},
-      {"putting it in the DIR file's place", 'C', Op::kReplace, "C:\\PCB\\QUILLET.$$$",
-       dos_error::kPathFileAccessError, UploadRun::kDirFile},
+      {"taking hold of the DIR file", Op::kHold, dos_error::kPathFileAccessError,
+       UploadRun::kDirFile},
+      {"reading the DIR file", Op::kRead, dos_error::kDiskMediaError, UploadRun::kDirFile},
+      {"writing the copy", Op::kWrite, dos_error::kDiskFull, "C:\\PCB\\UPLOAD.$$$"},
+      {"putting the copy in place", Op::kCommit, dos_error::kPathFileAccessError,
+       "C:\\PCB\\UPLOAD.$$$"},
   };
   for (const bool infoOnly : {false, true}) {
     for (const Case& c : cases) {
       const std::string what = std::string(c.what) + (infoOnly ? " (info only)" : "");
-      UploadRun u(c.workDrive);
+      UploadRun u('D');  // the work directory on another drive than the DIR file
       u.run().options.infoOnly = infoOnly;
       u.run().options.infoLine = infoOnly;
       const std::string before = crlf({kOther, kOldEntry, cont("old"), kLast});
       u.putDir(before);
       u.stamp(UploadRun::kDirFile, "05-06-92", "11:22:34");
       u.putWork("FILE_ID.DIZ", "New\r\n");
-      FailingFs fs(u.fs(), c.op, c.path, c.error);
+      FailingFs fs(u.fs(), c.op, c.error);
       RunContext& run = u.through(fs);
       try {
         if (infoOnly) {
@@ -286,7 +322,7 @@ TEST(DirUpdate, AFailedWriteRenameOrCopyLeavesTheOldDirFileWhole) {
       EXPECT_EQ(run.currentFile(), c.currentFile) << what;
       EXPECT_EQ(u.dir(), before) << what;
       EXPECT_EQ(u.stampOf(UploadRun::kDirFile), "05-06-92 11:22:34") << what;
-      EXPECT_FALSE(u.t.drive.exists("PCB/QUILLET.$$$")) << what;
+      EXPECT_FALSE(u.t.drive.exists("PCB/UPLOAD.$$$")) << what;
     }
   }
 }

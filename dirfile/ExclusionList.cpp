@@ -33,7 +33,8 @@ ExclusionList loadExclusionList(RunContext& run) {
     return {};
   }
   auto file = openNamed(run, path, OpenMode::kInput);
-  dos::TextReader lines(*file);
+  // The sysop may write the list with any editor: a bare LF ends a line too.
+  dos::TextReader lines(*file, dos::TextReader::LineEnds::kCarriageReturnOrLf);
   std::vector<std::string> prefixes;
   while (!lines.atEnd()) {
     std::string line = lines.readLine();

@@ -55,6 +55,12 @@ void DirListing::appendToEntry(const std::string& name, const std::string& line)
   entry(name).lines.push_back(line);
 }
 
+void DirListing::resizeEntry(const std::string& name, std::uintmax_t size) {
+  std::string& line = entry(name).lines.front();
+  const std::string rest = line.substr(kSizeEndColumn);  // the date and the text
+  line = entryLine(name, size, "", "").substr(0, kSizeEndColumn) + rest;
+}
+
 std::vector<std::string> DirListing::texts(const std::string& name) const {
   std::vector<std::string> texts;
   for (const std::string& line : entry(name).lines) {

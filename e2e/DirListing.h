@@ -27,6 +27,9 @@ class DirListing {
   void addEntry(const std::string& name, const std::vector<std::string>& lines);
   void replaceEntry(const std::string& name, const std::vector<std::string>& lines);
   void appendToEntry(const std::string& name, const std::string& line);
+  // The entry line of a laid-out entry with another size, as quillet puts it after it added a
+  // FILE_ID.DIZ to the archive.
+  void resizeEntry(const std::string& name, std::uintmax_t size);
 
   // The description texts of an entry (columns 34 on), as quillet copies them into a FILE_ID.DIZ.
   std::vector<std::string> texts(const std::string& name) const;

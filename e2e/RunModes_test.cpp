@@ -285,6 +285,8 @@ class RunModes : public ::testing::TestWithParam<std::tuple<std::string, std::si
       } else if (outcome == Outcome::kInfoAdded) {
         dir.appendToEntry(archive.name, infoLine(stats.count, dosDate(stats.newestTime),
                                                  dosDate(stats.oldestTime)));
+      } else if (changesArchive(outcome)) {
+        dir.resizeEntry(archive.name, bbs_.read(pathOf(kUploads[i])).size());
       }
     }
     return dir.text();
@@ -539,6 +541,8 @@ class ZipShapes : public ::testing::TestWithParam<bool> {
       if (outcomeOf(uploads_[i]) == Outcome::kEntryWritten) {
         dir.addEntry(uploads_[i].name(), entryLines(uploads_[i].name(), before_[i].size(),
                                                     dosDate(uploads_[i].time), kOldDiz));
+      } else if (changesArchive(outcomeOf(uploads_[i]))) {
+        dir.resizeEntry(uploads_[i].name(), bbs_.read("UPLOAD/" + uploads_[i].name()).size());
       }
     }
     return dir.text();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archive/ArcType.h"
+#include "dirfile/DirFile.h"
 #include "dos/Exists.h"
 #include "platform/Keyboard.h"
 #include "run/ArchiveList.h"
@@ -47,7 +48,7 @@ bool escapePressed(RunContext& run) {
   return key && *key == kEscapeKey;
 }
 
-Next processFile(RunContext& run, Batch& batch, const std::string& name) {
+Next processFile(RunContext& run, Batch& batch, DirFile& dir, const std::string& name) {
   run.stage = Stage::kCheckingArchive;
   const std::string path = run.options.archiveDir + name;
   if (!dos::EXISTS(run.fs(), path, attr::kAnyFile)) {
@@ -65,11 +66,11 @@ Next processFile(RunContext& run, Batch& batch, const std::string& name) {
     run.logLine(path + " skipped.  UNKNOWN archive type");
     return Next::kGoOn;
   }
-  decideFile(run, name, batch.type, batch.resultsLine);
+  decideFile(run, dir, name, batch.type, batch.resultsLine);
   return Next::kGoOn;
 }
 
-void processAll(RunContext& run, Batch& batch) {
+void processAll(RunContext& run, Batch& batch, DirFile& dir) {
   const std::size_t count = batch.names.size();
   for (std::size_t n = 1; n <= count; ++n) {
     if (leavesScreenDirty(batch.type.kind)) {
@@ -81,7 +82,9 @@ void processAll(RunContext& run, Batch& batch) {
     }
     showProgress(run, n, count);
     clearWorkArea(run);
-    if (processFile(run, batch, batch.names[n - 1]) == Next::kStop) {
+    const Next next = processFile(run, batch, dir, batch.names[n - 1]);
+    dir.archiveDone();
+    if (next == Next::kStop) {
       return;
     }
   }
@@ -108,7 +111,15 @@ void runBatch(RunContext& run) {
   Batch batch;
   batch.names = buildArchiveList(run);
   openRunLog(run);
-  processAll(run, batch);
+  // What the run decided for the DIR file is written before the run ends, however it ends.
+  DirFile dir(run, batch.names);
+  try {
+    processAll(run, batch, dir);
+    dir.commit();
+  } catch (...) {
+    dir.commitBeforeFailureReport();
+    throw;
+  }
   showSummary(run, batch);
   run.stage = Stage::kBatchDone;
 }

@@ -5,8 +5,7 @@
 #include "archive/AddDiz.h"
 #include "archive/DescriptionFile.h"
 #include "diag/InternalError.h"
-#include "dirfile/DirLookup.h"
-#include "dirfile/DirUpdate.h"
+#include "dirfile/DirFile.h"
 #include "state/RunContext.h"
 
 namespace quillet {
@@ -73,10 +72,10 @@ void report(RunContext& run, std::string& resultsLine, const std::string& logTex
   resultsLine = resultsText;
 }
 
-void decideInfoOnly(RunContext& run, const std::string& archiveName, const ArchiveType& type,
-                    const Findings& found, std::string& resultsLine) {
+void decideInfoOnly(RunContext& run, DirFile& dir, const std::string& archiveName,
+                    const ArchiveType& type, const Findings& found, std::string& resultsLine) {
   // The quick check's match is looser than the update's: the update can still find no entry line.
-  if (found.dirEntryFound && refreshInfoLine(run, archiveName, type)) {
+  if (found.dirEntryFound && dir.refreshInfoLine(archiveName, type)) {
     const std::string text = "Info line added to " + archiveName + "'s description";
     report(run, resultsLine, text, text);
     return;
@@ -86,12 +85,12 @@ void decideInfoOnly(RunContext& run, const std::string& archiveName, const Archi
   run.screen().writeLine(text);
 }
 
-void writeEntryFromDescription(RunContext& run, const std::string& archiveName,
+void writeEntryFromDescription(RunContext& run, DirFile& dir, const std::string& archiveName,
                                const ArchiveType& type, const Findings& found,
                                std::string& resultsLine) {
   const RunOptions& options = run.options;
   run.stage = Stage::kWritingEntry;
-  if (!writeDirEntry(run, archiveName, found.descriptionKind, type)) {
+  if (!dir.writeEntry(archiveName, found.descriptionKind, type)) {
     const std::string text =
         "DIR entry not written for " + archiveName + ": archive date could not be read";
     report(run, resultsLine, text, text);
@@ -105,8 +104,8 @@ void writeEntryFromDescription(RunContext& run, const std::string& archiveName,
   }
 }
 
-void addDizFromDirEntry(RunContext& run, const std::string& archiveName, const ArchiveType& type,
-                        const Findings& found, std::string& resultsLine) {
+void addDizFromDirEntry(RunContext& run, DirFile& dir, const std::string& archiveName,
+                        const ArchiveType& type, const Findings& found, std::string& resultsLine) {
   const RunOptions& options = run.options;
   run.stage = Stage::kAddingDiz;
   if (options.cdRom) {
@@ -116,7 +115,10 @@ void addDizFromDirEntry(RunContext& run, const std::string& archiveName, const A
   if (!addFileIdDiz(run, archiveName, type, found.descriptionKind)) {
     report(run, resultsLine, "FILE_ID.DIZ could not be added to " + archivePath,
            "FILE_ID.DIZ could not be added to archive " + archivePath);
-  } else if (options.replaceDiz) {
+    return;
+  }
+  dir.updateSize(archiveName);  // the archive grew
+  if (options.replaceDiz) {
     report(run, resultsLine, "FILE_ID.DIZ updated in " + archivePath + " using PCBoard description",
            "FILE_ID.DIZ updated in archive " + archivePath);
   } else {
@@ -125,11 +127,11 @@ void addDizFromDirEntry(RunContext& run, const std::string& archiveName, const A
   }
 }
 
-void decide(RunContext& run, const std::string& archiveName, const ArchiveType& type,
+void decide(RunContext& run, DirFile& dir, const std::string& archiveName, const ArchiveType& type,
             const Findings& found, std::string& resultsLine) {
   const RunOptions& options = run.options;
   if (options.infoOnly) {
-    decideInfoOnly(run, archiveName, type, found, resultsLine);
+    decideInfoOnly(run, dir, archiveName, type, found, resultsLine);
     return;
   }
   if (!isKnown(found.descriptionKind)) {
@@ -143,30 +145,32 @@ void decide(RunContext& run, const std::string& archiveName, const ArchiveType& 
     report(run, resultsLine, "FILE_ID.DIZ and PCB description already exist for " + archiveName,
            "Descriptions already exist for " + archiveName + " and " + options.dirFile);
   } else if (hasDescriptionFile) {
-    writeEntryFromDescription(run, archiveName, type, found, resultsLine);
+    writeEntryFromDescription(run, dir, archiveName, type, found, resultsLine);
   } else {
-    addDizFromDirEntry(run, archiveName, type, found, resultsLine);
+    addDizFromDirEntry(run, dir, archiveName, type, found, resultsLine);
   }
 }
 
 }  // namespace
 
-DescriptionLookups archiveAndDirLookups() {
-  return {getDescriptionFile, lookUpDirEntry};
+DescriptionLookups archiveAndDirLookups(DirFile& dir) {
+  return {getDescriptionFile,
+          [&dir](RunContext&, const std::string& archiveName) { return dir.lookUp(archiveName); }};
 }
 
-void decideFile(RunContext& run, const std::string& archiveName, const ArchiveType& type,
-                std::string& resultsLine) {
-  decideFile(run, archiveName, type, resultsLine, archiveAndDirLookups());
+void decideFile(RunContext& run, DirFile& dir, const std::string& archiveName,
+                const ArchiveType& type, std::string& resultsLine) {
+  decideFile(run, dir, archiveName, type, resultsLine, archiveAndDirLookups(dir));
 }
 
-void decideFile(RunContext& run, const std::string& archiveName, const ArchiveType& type,
-                std::string& resultsLine, const DescriptionLookups& lookups) {
+void decideFile(RunContext& run, DirFile& dir, const std::string& archiveName,
+                const ArchiveType& type, std::string& resultsLine,
+                const DescriptionLookups& lookups) {
   const std::optional<Findings> found =
       run.options.checkPcbOnly ? lookUpDirEntryFirst(run, archiveName, type, lookups)
                                : lookUpDescriptionFileFirst(run, archiveName, type, lookups);
   if (found) {
-    decide(run, archiveName, type, *found, resultsLine);
+    decide(run, dir, archiveName, type, *found, resultsLine);
   }
 }
 

@@ -8,6 +8,7 @@
 
 namespace quillet {
 
+class DirFile;
 class RunContext;
 
 // The two lookups the rules choose between: the description file in the archive (returns the
@@ -19,18 +20,19 @@ struct DescriptionLookups {
   std::function<bool(RunContext&, const std::string& archiveName)> dirEntry;
 };
 
-// The lookups of a real run: the archiver's extraction and the DIR file scan.
-DescriptionLookups archiveAndDirLookups();
+// The lookups of a real run: the archiver's extraction and the run's DIR file.
+DescriptionLookups archiveAndDirLookups(DirFile& dir);
 
 // Decides what to do with one archive of known kind: makes the lookups the run mode asks for
 // (skipping the file under /CF or /CP when the one description it checks exists), takes at most
 // one action (write the DIR entry from the description file, put the DIR description into the
 // archive as FILE_ID.DIZ, or under /IO refresh the entry's info line), and reports the outcome in
-// the run log and in resultsLine. Sets the stages 6 to 9 as it goes. Findings that no rule
-// covers raise the internal error.
-void decideFile(RunContext& run, const std::string& archiveName, const ArchiveType& type,
-                std::string& resultsLine);
-void decideFile(RunContext& run, const std::string& archiveName, const ArchiveType& type,
-                std::string& resultsLine, const DescriptionLookups& lookups);
+// the run log and in resultsLine. Changes to the DIR file go to `dir` as edits. Sets the stages 6
+// to 9 as it goes. Findings that no rule covers raise the internal error.
+void decideFile(RunContext& run, DirFile& dir, const std::string& archiveName,
+                const ArchiveType& type, std::string& resultsLine);
+void decideFile(RunContext& run, DirFile& dir, const std::string& archiveName,
+                const ArchiveType& type, std::string& resultsLine,
+                const DescriptionLookups& lookups);
 
 }  // namespace quillet

@@ -5,6 +5,7 @@
 #include "archive/DescriptionFile.h"
 #include "archive/testing/UploadRun.h"
 #include "diag/InternalError.h"
+#include "dirfile/DirFile.h"
 #include "dirfile/DirLines.h"
 #include "platform/DosError.h"
 #include "platform/testing/FileSystemWrapper.h"
@@ -81,8 +82,12 @@ struct Rig {
             }};
   }
 
+  // The file decided and what it changed in the DIR file committed, as the batch does.
   void decide(RunContext& run) {
-    decideFile(run, UploadRun::kArchive, u.zip(), results, lookups());
+    const std::vector<std::string> names = {UploadRun::kArchive};
+    DirFile dir(run, names);
+    decideFile(run, dir, UploadRun::kArchive, u.zip(), results, lookups());
+    dir.commit();
   }
   void decide() { decide(u.run()); }
 
@@ -181,6 +186,12 @@ TEST(DecisionRules, EveryRowInEveryRunMode) {
     if (row.action == Action::kEntryWritten) {
       EXPECT_NE(rig.u.dir().find(kLead + "From the archive\r\n"), std::string::npos) << what;
       EXPECT_EQ(rig.u.dir().find("Old text"), std::string::npos) << what;
+    } else if (row.action == Action::kDizPut) {
+      // The archive grew: its entry line shows the new size, ending in column 21.
+      const std::string size = std::to_string(rig.u.archive().size());
+      EXPECT_EQ(rig.u.dir(), crlf({kOther, "TEST.ZIP" + std::string(13 - size.size(), ' ') + size +
+                                               "  01-01-90  Old text"}))
+          << what;
     } else if (row.action != Action::kInfoLine) {
       EXPECT_EQ(rig.u.dir(), dirBefore) << what;
     }

@@ -20,9 +20,32 @@ void RunLog::open(FileSystem& fs, const std::string& path) {
 }
 
 void RunLog::line(std::string_view text) {
-  if (file_) {
-    dos::writeLine(*file_, text);
+  if (!file_) {
+    return;
   }
+  if (holding_) {
+    held_.emplace_back(text);
+    return;
+  }
+  dos::writeLine(*file_, text);
+}
+
+void RunLog::hold() {
+  holding_ = true;
+}
+
+void RunLog::release() {
+  holding_ = false;
+  std::vector<std::string> lines = std::move(held_);
+  held_.clear();
+  for (const std::string& text : lines) {
+    line(text);
+  }
+}
+
+void RunLog::dropHeld() {
+  holding_ = false;
+  held_.clear();
 }
 
 void RunLog::stampedLine(const LocalTime& when, std::string_view text) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -26,8 +27,16 @@ class RunLog {
   void stampedLine(const LocalTime& when, std::string_view text);
   void close();
 
+  // Lines that report changes not yet made for good wait: from hold() on they are kept in memory,
+  // in order, and written by release() once the changes are made, or dropped when they failed.
+  void hold();
+  void release();
+  void dropHeld();
+
  private:
   std::unique_ptr<DosFile> file_;
+  bool holding_ = false;
+  std::vector<std::string> held_;
 };
 
 }  // namespace quillet

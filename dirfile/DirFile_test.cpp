@@ -1,4 +1,4 @@
-#include "dirfile/DirLookup.h"
+#include "dirfile/DirFile.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,9 @@ Lookup lookUp(const std::string& name, const std::string& dir, bool infoOnly,
   }
   a.t.run.options.dirFile = "C:\\PCB\\DIR1";
   a.t.run.options.infoOnly = infoOnly;
-  const bool found = lookUpDirEntry(a.t.run, name);
+  const std::vector<std::string> names = {name};
+  DirFile dirFile(a.t.run, names);
+  const bool found = dirFile.lookUp(name);
   return {found, a.inWork("TMP_ID.DIZ") ? a.work("TMP_ID.DIZ") : "(none)", a.t.screen.transcript()};
 }
 
@@ -145,8 +147,8 @@ TEST(DirLookup, QuickCheckComparesTheStartOfEachLine) {
       {"the start of a longer name", "TEST", crlf({entry("TEST.ZIP", "y")}), true},
       {"the name in a description", "TEST.ZIP",
        crlf({more("TEST.ZIP"), entry("A.ZIP", "TEST.ZIP")}), false},
-      {"after Ctrl-Z", "TEST.ZIP", entry("A.ZIP", "y") + "\x1a" + crlf({entry("TEST.ZIP", "y")}),
-       false},
+      {"after a Ctrl-Z end mark: appended by the BBS", "TEST.ZIP",
+       entry("A.ZIP", "y") + "\x1a" + crlf({entry("TEST.ZIP", "y")}), true},
   };
   for (const auto& c : cases) {
     const Lookup result = lookUp(c.name, c.dir, true);
@@ -166,7 +168,8 @@ TEST(DirLookup, TellsTheScreenAndTheTrace) {
   a.t.drive.put("PCB/DIR1", dir);
   a.t.run.options.dirFile = "C:\\PCB\\DIR1";
   a.t.run.trace.open(a.t.run.fs(), "C:\\QUILLET.DBG", "first");
-  lookUpDirEntry(a.t.run, "TEST.ZIP");
+  const std::vector<std::string> names = {"TEST.ZIP"};
+  DirFile(a.t.run, names).lookUp("TEST.ZIP");
   a.t.run.trace.close();
   EXPECT_EQ(a.t.drive.read("QUILLET.DBG"), crlf({"first", "Checking for PCBoard description"}));
 }
@@ -177,8 +180,9 @@ TEST(DirLookup, AMissingDirFileIsAFileError) {
     a.t.drive.makeDirectory("PCB");
     a.t.run.options.dirFile = "C:\\PCB\\DIR1";
     a.t.run.options.infoOnly = infoOnly;
+    const std::vector<std::string> names = {"TEST.ZIP"};
     try {
-      lookUpDirEntry(a.t.run, "TEST.ZIP");
+      DirFile(a.t.run, names).lookUp("TEST.ZIP");
       ADD_FAILURE() << "no error";
     } catch (const DosError& error) {
       EXPECT_EQ(error.number(), dos_error::kFileNotFound);
