@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "archive/testing/FakeArchiver.h"
+#include "archive/testing/UploadRun.h"
 #include "platform/DosError.h"
 
 namespace quillet {
@@ -11,6 +14,7 @@ namespace {
 using testing::ArchiverRun;
 using testing::columnsLine;
 using testing::crlf;
+using testing::UploadRun;
 using Lines = std::vector<std::string>;
 
 // An entry line as PCBoard lays it out: name, size, date, description from column 34.
@@ -37,7 +41,9 @@ Lookup lookUp(const std::string& name, const std::string& dir, bool infoOnly,
   }
   a.t.run.options.dirFile = "C:\\PCB\\DIR1";
   a.t.run.options.infoOnly = infoOnly;
-  const std::vector<std::string> names = {name};
+  // The run's other archives are looked for in the same scan; they change nothing for this one.
+  std::vector<std::string> names = {"A.ZIP", "GONE.ZIP", "NEXT.ZIP", "OTHER.ZIP", "TEST"};
+  names.push_back(name);
   DirFile dirFile(a.t.run, names);
   const bool found = dirFile.lookUp(name);
   return {found, a.inWork("TMP_ID.DIZ") ? a.work("TMP_ID.DIZ") : "(none)", a.t.screen.transcript()};
@@ -105,6 +111,21 @@ TEST(DirLookup, CopiesTheEntrysDescription) {
        crlf({other}) + entry("TEST.ZIP", "before Ctrl-Z") + "\x1a\r\n" + more("after"),
        true,
        {"before Ctrl-Z"}},
+      {"lines after a Ctrl-Z end mark are lines",
+       "TEST.ZIP",
+       crlf({other}) + "\x1a" + crlf({entry("TEST.ZIP", "appended by the BBS"), more("more")}),
+       true,
+       {"appended by the BBS", "more"}},
+      {"bare LF line ends",
+       "TEST.ZIP",
+       other + "\n" + entry("TEST.ZIP", "mine") + "\n" + more("more") + "\n" + other + "\n",
+       true,
+       {"mine", "more"}},
+      {"a NUL is no part of the text",
+       "TEST.ZIP",
+       crlf({entry("TEST.ZIP", std::string("NUL\0here", 8))}),
+       true,
+       {"NULhere"}},
       {"a last line without CR LF",
        "TEST.ZIP",
        crlf({other}) + entry("TEST.ZIP", "last"),
@@ -131,6 +152,13 @@ TEST(DirLookup, LeavesOutTheLinesTheExclusionListNames) {
   const Lookup allExcluded = lookUp("GONE.ZIP", dir, false, &xld);
   EXPECT_TRUE(allExcluded.found);
   EXPECT_EQ(allExcluded.tmp, "");
+}
+
+TEST(DirLookup, AnExclusionListWithBareLfLineEnds) {
+  const std::string xld = "; comment\n-- Uploaded by\nfile\n";
+  const std::string dir = crlf({entry("TEST.ZIP", "-- uploaded by sysop"), more("File list"),
+                                more("kept")});
+  EXPECT_EQ(lookUp("TEST.ZIP", dir, false, &xld).tmp, crlf({"kept"}));
 }
 
 TEST(DirLookup, QuickCheckComparesTheStartOfEachLine) {
@@ -188,6 +216,92 @@ TEST(DirLookup, AMissingDirFileIsAFileError) {
       EXPECT_EQ(error.number(), dos_error::kFileNotFound);
     }
     EXPECT_EQ(a.t.run.currentFile(), "C:\\PCB\\DIR1");
+  }
+}
+
+// A run with one archive, C:\UPLOAD\TEST.ZIP, whose FILE_ID.DIZ waits in the work directory.
+struct CommitRun {
+  CommitRun() {
+    u.putDir(crlf({"OTHER.ZIP        500  01-01-93  Another file"}));
+    u.openLog();
+  }
+  // Records the archive's entry and a log line that reports it.
+  void decide(const std::string& logLine) {
+    u.putWork("FILE_ID.DIZ", "New\r\n");
+    ASSERT_TRUE(dir.writeEntry(UploadRun::kArchive, DescriptionKind::kFileIdDiz, u.zip()));
+    u.run().logLine(logLine);
+  }
+  bool written() const { return u.dir().find("New\r\n") != std::string::npos; }
+
+  UploadRun u;
+  std::vector<std::string> names = {UploadRun::kArchive};
+  DirFile dir{u.run(), names};
+};
+
+TEST(DirFile, CommitsAfter200ArchivesOr5Seconds) {
+  CommitRun c;
+  c.decide("entry");
+  for (std::size_t n = 1; n < DirFile::kArchivesPerCommit; ++n) {
+    c.dir.archiveDone();
+  }
+  EXPECT_FALSE(c.written());
+  c.dir.archiveDone();
+  EXPECT_TRUE(c.written());
+
+  c.u.putDir("");
+  c.decide("entry");
+  c.dir.archiveDone();
+  EXPECT_FALSE(c.written());
+  c.u.t.clock.set({1993, 7, 23, 14, 5, 13});  // five seconds later
+  c.dir.archiveDone();
+  EXPECT_TRUE(c.written());
+}
+
+TEST(DirFile, LogLinesWaitForTheCommitAndGoWithAFailedOne) {
+  CommitRun c;
+  c.decide("lost with its entry");
+  const std::string before = c.u.dir();
+  ::chmod(c.u.t.drive.host("PCB/UPLOAD.DIR").c_str(), 0444);
+  try {
+    c.dir.commit();
+    ADD_FAILURE() << "no error";
+  } catch (const DosError& error) {
+    EXPECT_EQ(error.number(), dos_error::kPathFileAccessError);
+  }
+  EXPECT_EQ(c.u.run().currentFile(), UploadRun::kDirFile);
+  EXPECT_EQ(c.u.dir(), before);
+  ::chmod(c.u.t.drive.host("PCB/UPLOAD.DIR").c_str(), 0644);
+  c.u.run().logLine("written at once");
+  c.decide("written with its entry");
+  c.u.run().logLine("after it");
+  c.dir.commit();
+  EXPECT_TRUE(c.written());
+  EXPECT_EQ(c.u.log(), crlf({"written at once", "written with its entry", "after it"}));
+}
+
+TEST(DirFile, TheCommitAppliesToTheDirFileAsItStandsThen) {
+  CommitRun c;
+  c.decide("entry");
+  // The BBS records an upload while the run goes on.
+  const std::string appended = "BBS.ZIP          123  07-23-93  Recorded by the BBS";
+  c.u.putDir(c.u.dir() + crlf({appended}));
+  c.dir.commit();
+  EXPECT_EQ(c.u.dir(), crlf({"OTHER.ZIP        500  01-01-93  Another file", appended,
+                             "TEST.ZIP           18  03-04-93  New"}));
+}
+
+TEST(DirFile, BeforeAFailureIsReportedTheEditsAreCommittedAndTheFailureStillNamed) {
+  for (const bool commitFails : {false, true}) {
+    CommitRun c;
+    c.decide("entry");
+    if (commitFails) {
+      ::chmod(c.u.t.drive.host("PCB/UPLOAD.DIR").c_str(), 0444);
+    }
+    c.u.run().nameFile("C:\\UPLOAD\\BROKEN.ZIP");
+    c.dir.commitBeforeFailureReport();
+    EXPECT_EQ(c.u.run().currentFile(), "C:\\UPLOAD\\BROKEN.ZIP");
+    EXPECT_EQ(c.written(), !commitFails);
+    EXPECT_EQ(c.u.log(), commitFails ? "" : crlf({"entry"}));
   }
 }
 

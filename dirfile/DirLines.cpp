@@ -39,6 +39,9 @@ std::optional<std::string> withSize(std::string_view entryLine, std::string_view
   if (sizeEnd == sizeStart || (sizeEnd < entryLine.size() && entryLine[sizeEnd] != ' ')) {
     return std::nullopt;
   }
+  if (entryLine.substr(sizeStart, sizeEnd - sizeStart) == sizeText) {
+    return std::string(entryLine);  // the same size stays where it stands
+  }
   return nameAndSize(entryLine.substr(0, nameEnd), sizeText) +
          std::string(entryLine.substr(sizeEnd));
 }

@@ -28,7 +28,8 @@ std::string entryLead(std::string_view name, std::string_view sizeText, std::str
 std::string nameAndSize(std::string_view name, std::string_view sizeText);
 
 // The entry line with its size column holding `sizeText`, written as entryLead writes it, the rest
-// of the line unchanged; nothing when the line has no size after its name field.
+// of the line unchanged (the line as it is when it shows that size already); nothing when the line
+// has no size after its name field.
 std::optional<std::string> withSize(std::string_view entryLine, std::string_view sizeText);
 
 // 31 spaces, "| " and the text: the description goes on from column 34.

@@ -87,6 +87,11 @@ TEST(DirUpdate, DescriptionUpdateReplacesOnlyTheArchivesEntry) {
        crlf({kOther, kLead + std::string(45, 'w'), cont("wwwww")})},
       {"empty DESC.SDI", crlf({kOther}), kSdi, "", crlf({kOther, kLead})},
       {"empty DIR file", "", kDiz, diz, newEntry},
+      {"FILE_ID.DIZ: no byte-order mark, no control characters but TAB",
+       crlf({kOther}), kDiz, "\xEF\xBB\xBFOne\x1b[2J\a\b\r\nTwo\tand @X1Fcolour \xB0\x7f\r\n",
+       crlf({kOther, kLead + "One[2J", cont("Two\tand @X1Fcolour \xB0\x7f")})},
+      {"DESC.SDI with a byte-order mark", crlf({kOther}), kSdi, "\xEF\xBB\xBFShort\r\n",
+       crlf({kOther, kLead + "Short"})},
   };
   for (const Case& c : cases) {
     UploadRun u;
