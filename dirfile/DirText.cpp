@@ -6,7 +6,9 @@
 namespace quillet {
 
 namespace {
-constexpr std::size_t kBlock = 256 * 1024;
+// Large enough for few calls, small enough that a small DIR file touches as much memory as a big
+// one.
+constexpr std::size_t kBlock = 64 * 1024;
 constexpr char kEndMark = '\x1a';
 
 // The first `c` in [from, end), or end; `cached` keeps the last answer while it lies ahead.

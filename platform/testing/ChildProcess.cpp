@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <thread>
 
 #include "platform/testing/TempDrive.h"
 
@@ -40,6 +42,11 @@ std::vector<char*> pointersTo(const std::vector<std::string>& texts) {
 }  // namespace
 
 ProgramOutcome runProgram(const ProgramStart& start) {
+  return runProgramKilledAfter(start, std::chrono::microseconds::max());
+}
+
+ProgramOutcome runProgramKilledAfter(const ProgramStart& start, std::chrono::microseconds delay) {
+  const bool killing = delay != std::chrono::microseconds::max();
   const TempDirectory capture;
   const std::string in = capture.path() + "/in";
   const std::string out = capture.path() + "/out";
@@ -47,6 +54,9 @@ ProgramOutcome runProgram(const ProgramStart& start) {
   writeHostFile(in, start.input);
   const pid_t child = ::fork();
   if (child == 0) {
+    if (killing) {
+      ::setpgid(0, 0);
+    }
     becomeProgram(start, in, out, err);
   }
   ProgramOutcome outcome;
@@ -54,7 +64,19 @@ ProgramOutcome runProgram(const ProgramStart& start) {
     return outcome;
   }
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  pid_t ended = 0;
+  if (killing) {
+    ::setpgid(child, child);  // set on both sides, so that no kill comes before it
+    const auto deadline = std::chrono::steady_clock::now() + delay;
+    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (ended == 0) {
+      ::kill(-child, SIGKILL);
+    }
+  }
+  while (ended <= 0 && (ended = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
   }
   outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   outcome.out = readHostFile(out);

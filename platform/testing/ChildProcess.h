@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct ProgramOutcome {
 // Runs the program to its end. Output goes through files, so a chatty program cannot stall on
 // a full pipe.
 ProgramOutcome runProgram(const ProgramStart& start);
+
+// Runs the program in a process group of its own and, unless it ends first, kills the group
+// (the program and every process it started) with SIGKILL after `delay`, as a power cut would.
+// The outcome's status is -1 when it was killed.
+ProgramOutcome runProgramKilledAfter(const ProgramStart& start, std::chrono::microseconds delay);
 
 // The environment every program of the tests runs in: UTC, the C locale, no terminal.
 std::vector<std::string> toolEnvironment();
