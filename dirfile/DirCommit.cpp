@@ -4,7 +4,6 @@
 
 #include "dirfile/DirEdits.h"
 #include "platform/DosError.h"
-#include "platform/DosPath.h"
 #include "state/RunContext.h"
 
 namespace quillet {
@@ -50,19 +49,12 @@ class NamedFile : public DosFile {
   std::string path_;
 };
 
-// The DIR file's directory as a prefix for file names: "C:\PCB\" for "C:\PCB\UPLOAD.DIR", "C:" for
-// "C:UPLOAD.DIR".
-std::string directoryOf(const std::string& path) {
-  const std::string directory = directoryPart(path);
-  const bool driveOnly = directory.empty() && path.size() >= 2 && path[1] == ':';
-  return driveOnly ? path.substr(0, 2) : directory;
-}
-
 // One try: false when the DIR file changed before the copy could take its place.
-bool tryCommit(RunContext& run, const DirEdits& edits, const std::string& copyPath) {
+bool tryCommit(RunContext& run, const DirEdits& edits) {
   const std::string& dirFile = run.options.dirFile;
   run.nameFile(dirFile);
-  const auto replacement = run.fs().openForReplacement(dirFile, copyPath, kLockWait);
+  const auto replacement = run.fs().openForReplacement(dirFile, kLockWait);
+  const std::string& copyPath = replacement->copyPath();
   run.nameFile(copyPath);
   NamedFile copy(run, replacement->createCopy(), copyPath);
   NamedFile dir(run, replacement->original(), dirFile);
@@ -73,18 +65,9 @@ bool tryCommit(RunContext& run, const DirEdits& edits, const std::string& copyPa
 
 }  // namespace
 
-std::string dirCopyPath(const std::string& dirFile) {
-  const std::string name = fileNamePart(dirFile.substr(directoryOf(dirFile).size()));
-  const auto dot = name.find('.');
-  const std::string stem = name.substr(0, dot);
-  const bool ownExtension = dot != std::string::npos && upperAscii(name.substr(dot + 1)) == "$$$";
-  return directoryOf(dirFile) + stem + (ownExtension ? ".$$_" : ".$$$");
-}
-
 void commitDirEdits(RunContext& run, const DirEdits& edits) {
-  const std::string copyPath = dirCopyPath(run.options.dirFile);
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    if (tryCommit(run, edits, copyPath)) {
+    if (tryCommit(run, edits)) {
       return;
     }
   }

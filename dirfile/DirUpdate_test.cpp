@@ -87,8 +87,8 @@ TEST(DirUpdate, DescriptionUpdateReplacesOnlyTheArchivesEntry) {
        crlf({kOther, kLead + std::string(45, 'w'), cont("wwwww")})},
       {"empty DESC.SDI", crlf({kOther}), kSdi, "", crlf({kOther, kLead})},
       {"empty DIR file", "", kDiz, diz, newEntry},
-      {"FILE_ID.DIZ: no byte-order mark, no control characters but TAB",
-       crlf({kOther}), kDiz, "\xEF\xBB\xBFOne\x1b[2J\a\b\r\nTwo\tand @X1Fcolour \xB0\x7f\r\n",
+      {"FILE_ID.DIZ: no byte-order mark, no control characters but TAB", crlf({kOther}), kDiz,
+       "\xEF\xBB\xBFOne\x1b[2J\a\b\r\nTwo\tand @X1Fcolour \xB0\x7f\r\n",
        crlf({kOther, kLead + "One[2J", cont("Two\tand @X1Fcolour \xB0\x7f")})},
       {"DESC.SDI with a byte-order mark", crlf({kOther}), kSdi, "\xEF\xBB\xBFShort\r\n",
        crlf({kOther, kLead + "Short"})},
@@ -102,7 +102,7 @@ TEST(DirUpdate, DescriptionUpdateReplacesOnlyTheArchivesEntry) {
     EXPECT_EQ(u.dir(), c.expected) << c.what;
     EXPECT_FALSE(u.hasWork(source)) << c.what;
     EXPECT_FALSE(u.hasWork("QUILLET.DIR")) << c.what;
-    EXPECT_FALSE(u.t.drive.exists("PCB/UPLOAD.$$$")) << c.what;
+    EXPECT_FALSE(u.t.drive.exists("PCB/UPLOAD.DIR.$$$")) << c.what;
     EXPECT_EQ(u.t.screen.transcript(),
               "Adding contents of " + source + " to PCBoard DIR file...   Done.\n\n")
         << c.what;
@@ -183,10 +183,10 @@ TEST(DirUpdate, ACopyLeftByACutOffRunMakesWayForTheNewOne) {
   UploadRun u('D');
   u.putDir(crlf({kOther}));
   u.putWork("FILE_ID.DIZ", "New\r\n");
-  u.t.drive.put("PCB/UPLOAD.$$$", std::string(5000, '#'));
+  u.t.drive.put("PCB/UPLOAD.DIR.$$$", std::string(5000, '#'));
   ASSERT_TRUE(writeDirEntry(u.run(), UploadRun::kArchive, DescriptionKind::kFileIdDiz, u.zip()));
   EXPECT_EQ(u.dir(), crlf({kOther, kLead + "New"}));
-  EXPECT_FALSE(u.t.drive.exists("PCB/UPLOAD.$$$"));
+  EXPECT_FALSE(u.t.drive.exists("PCB/UPLOAD.DIR.$$$"));
   EXPECT_FALSE(u.hasWork("QUILLET.DIR"));
 }
 
@@ -222,13 +222,11 @@ class FailingFs : public testing::FileSystemWrapper {
       : FileSystemWrapper(target), op_(op), error_(error) {}
 
   std::unique_ptr<FileReplacement> openForReplacement(
-      std::string_view path, std::string_view copyPath,
-      std::chrono::milliseconds waitLimit) override {
+      std::string_view path, std::chrono::milliseconds waitLimit) override {
     if (op_ == Op::kHold) {
       throw DosError(error_);
     }
-    return std::make_unique<Failing>(target().openForReplacement(path, copyPath, waitLimit), op_,
-                                     error_);
+    return std::make_unique<Failing>(target().openForReplacement(path, waitLimit), op_, error_);
   }
 
  private:
@@ -268,6 +266,7 @@ class FailingFs : public testing::FileSystemWrapper {
       failing_.emplace(copy, error_);
       return *failing_;
     }
+    const std::string& copyPath() const override { return target_->copyPath(); }
     bool commit() override {
       if (op_ == Op::kCommit) {
         throw DosError(error_);
@@ -298,9 +297,9 @@ TEST(DirUpdate, AFailedCommitLeavesTheDirFileWholeAndNamesTheFileOnTheDirFilesDr
       {"taking hold of the DIR file", Op::kHold, dos_error::kPathFileAccessError,
        UploadRun::kDirFile},
       {"reading the DIR file", Op::kRead, dos_error::kDiskMediaError, UploadRun::kDirFile},
-      {"writing the copy", Op::kWrite, dos_error::kDiskFull, "C:\\PCB\\UPLOAD.$$$"},
+      {"writing the copy", Op::kWrite, dos_error::kDiskFull, "C:\\PCB\\UPLOAD.DIR.$$$"},
       {"putting the copy in place", Op::kCommit, dos_error::kPathFileAccessError,
-       "C:\\PCB\\UPLOAD.$$$"},
+       "C:\\PCB\\UPLOAD.DIR.$$$"},
   };
   for (const bool infoOnly : {false, true}) {
     for (const Case& c : cases) {
@@ -327,7 +326,7 @@ TEST(DirUpdate, AFailedCommitLeavesTheDirFileWholeAndNamesTheFileOnTheDirFilesDr
       EXPECT_EQ(run.currentFile(), c.currentFile) << what;
       EXPECT_EQ(u.dir(), before) << what;
       EXPECT_EQ(u.stampOf(UploadRun::kDirFile), "05-06-92 11:22:34") << what;
-      EXPECT_FALSE(u.t.drive.exists("PCB/UPLOAD.$$$")) << what;
+      EXPECT_FALSE(u.t.drive.exists("PCB/UPLOAD.DIR.$$$")) << what;
     }
   }
 }

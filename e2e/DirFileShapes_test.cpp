@@ -120,7 +120,7 @@ TEST(DirFileShapes, AListingReachedThroughALinkIsUpdatedAndTheLinkStays) {
   EXPECT_EQ(runQuillet(bbs).status, 0);
   EXPECT_TRUE(fs::is_symlink(bbs.host("PCB/DIR1")));
   EXPECT_EQ(bbs.read("LISTS/MAIN.LST"), expectedDir(bbs, {"", "", shape.dirAfter}));
-  EXPECT_FALSE(bbs.exists("LISTS/DIR1.$$$"));
+  EXPECT_FALSE(bbs.exists("LISTS/MAIN.LST.$$$"));
 }
 
 TEST(DirFileShapes, AListingTheSysopLockedIsNotChanged) {

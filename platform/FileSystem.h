@@ -73,6 +73,8 @@ class FileReplacement {
   virtual DosFile& original() = 0;
   // Creates the copy, empty (an old file of its name goes), for the new content. Called once.
   virtual DosFile& createCopy() = 0;
+  // The copy's name for reports: the file's path followed by ".$$$".
+  virtual const std::string& copyPath() const = 0;
   // Puts the copy, written to the disk, in the file's place, with the file's permissions and (where
   // that may be set) its owner, and writes the folder to the disk. Returns false, with nothing put
   // in place, when the file was changed or replaced since it was opened here: the caller reads it
@@ -106,12 +108,13 @@ class FileSystem {
   virtual std::unique_ptr<DosFile> open(std::string_view path, OpenMode mode) = 0;
   // DOS rename: the destination must not exist (58), and both must be on one host file system (74).
   virtual void rename(std::string_view from, std::string_view to) = 0;
-  // Holds the existing file `path` for replacing it, with the copy `copyPath` (a name in the same
-  // directory; it is made beside the file a link points to, under the same last name). The hold
-  // waits at most `waitLimit` for another holder to let go, then fails with "Path/File access
-  // error", as it does for a file that may not be written (read-only, or no write permission).
+  // Holds the existing file `path` for replacing it. The copy is the file's name followed by
+  // ".$$$", beside the file (beside the file a link points to, under that file's name), so that
+  // files of one folder never share a copy. The hold waits at most `waitLimit` for another holder
+  // to let go, then fails with "Path/File access error", as it does for a file that may not be
+  // written (read-only, or no write permission).
   virtual std::unique_ptr<FileReplacement> openForReplacement(
-      std::string_view path, std::string_view copyPath, std::chrono::milliseconds waitLimit) = 0;
+      std::string_view path, std::chrono::milliseconds waitLimit) = 0;
   virtual void remove(std::string_view path) = 0;
 
   // The stamp of a file dated before 1980 or after 2107 has its year pinned to the nearer end.

@@ -274,17 +274,12 @@ void HostFileSystem::rename(std::string_view from, std::string_view to) {
 }
 
 std::unique_ptr<FileReplacement> HostFileSystem::openForReplacement(
-    std::string_view path, std::string_view copyPath, std::chrono::milliseconds waitLimit) {
+    std::string_view path, std::chrono::milliseconds waitLimit) {
   const Resolved resolved = resolveForUse(path);
-  if (hostKindOf(resolved.host) == HostKind::kMissing) {
+  if (resolved.components.empty() || hostKindOf(resolved.host) == HostKind::kMissing) {
     raiseDosError(dos_error::kFileNotFound, std::string(path));
   }
-  const DosPathText copy = splitDosPath(copyPath);
-  if (copy.components.empty()) {
-    raiseDosError(dos_error::kBadFileName, std::string(copyPath));
-  }
-  return holdForReplacement(resolved.host, std::string(path), copy.components.back(),
-                            std::string(copyPath), waitLimit);
+  return holdForReplacement(resolved.host, std::string(path), waitLimit);
 }
 
 void HostFileSystem::remove(std::string_view path) {

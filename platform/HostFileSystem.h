@@ -28,7 +28,6 @@ class HostFileSystem : public FileSystem {
   std::unique_ptr<DosFile> open(std::string_view path, OpenMode mode) override;
   void rename(std::string_view from, std::string_view to) override;
   std::unique_ptr<FileReplacement> openForReplacement(std::string_view path,
-                                                      std::string_view copyPath,
                                                       std::chrono::milliseconds waitLimit) override;
   void remove(std::string_view path) override;
   DosStamp fileStamp(std::string_view path) override;

@@ -19,6 +19,7 @@ namespace quillet {
 namespace {
 
 constexpr auto kLockPoll = std::chrono::milliseconds(20);
+constexpr const char* kCopySuffix = ".$$$";
 
 // Closes a descriptor on every way out, unless released.
 class Descriptor {
@@ -102,12 +103,12 @@ void syncOrRaise(int fd, const std::string& what) {
 class HostReplacement : public FileReplacement {
  public:
   HostReplacement(Descriptor held, const struct stat& state, std::string target,
-                  std::string dosPath, std::string copyName, std::string copyDosPath)
+                  const std::string& dosPath)
       : held_(std::move(held)),
         state_(state),
         target_(std::move(target)),
-        copyHost_(folderOf(target_) + "/" + copyName),
-        copyDosPath_(std::move(copyDosPath)),
+        copyHost_(target_ + kCopySuffix),
+        copyDosPath_(dosPath + kCopySuffix),
         original_(duplicate(held_.get(), dosPath), dosPath) {}
 
   ~HostReplacement() override {
@@ -117,6 +118,7 @@ class HostReplacement : public FileReplacement {
   }
 
   DosFile& original() override { return original_; }
+  const std::string& copyPath() const override { return copyDosPath_; }
 
   DosFile& createCopy() override {
     // A copy left by a run that was cut off goes, whatever it is; the new one is never reached
@@ -184,8 +186,6 @@ class HostReplacement : public FileReplacement {
 
 std::unique_ptr<FileReplacement> holdForReplacement(const std::string& host,
                                                     const std::string& dosPath,
-                                                    const std::string& copyName,
-                                                    const std::string& copyDosPath,
                                                     std::chrono::milliseconds waitLimit) {
   const auto deadline = std::chrono::steady_clock::now() + waitLimit;
   for (;;) {
@@ -217,8 +217,7 @@ std::unique_ptr<FileReplacement> holdForReplacement(const std::string& host,
     if (::fstat(fd.get(), &state) != 0) {
       raiseErrno(errno, dosPath);
     }
-    return std::make_unique<HostReplacement>(std::move(fd), state, target, dosPath, copyName,
-                                             copyDosPath);
+    return std::make_unique<HostReplacement>(std::move(fd), state, target, dosPath);
   }
 }
 

@@ -28,8 +28,7 @@ std::string readAll(DosFile& file) {
 // Reads the file through the replacement and writes `text` after it into the copy.
 std::unique_ptr<FileReplacement> appendThrough(TempDrive& drive, const std::string& text,
                                                std::chrono::milliseconds wait = 1s) {
-  auto replacement =
-      drive.fs().openForReplacement("C:\\PCB\\UPLOAD.DIR", "C:\\PCB\\UPLOAD.$$$", wait);
+  auto replacement = drive.fs().openForReplacement("C:\\PCB\\UPLOAD.DIR", wait);
   const std::string old = readAll(replacement->original());
   replacement->createCopy().write(old + text);
   return replacement;
@@ -61,8 +60,8 @@ TEST(HostReplacement, TheCopyTakesThePlaceOfTheFileOrOfTheFileALinkNames) {
 
     EXPECT_EQ(drive.read("PCB/UPLOAD.DIR"), "old\r\nnew\r\n") << linked;
     EXPECT_EQ(std::filesystem::is_symlink(drive.host("PCB/UPLOAD.DIR")), linked);
-    EXPECT_FALSE(drive.exists("PCB/UPLOAD.$$$")) << linked;
-    EXPECT_FALSE(drive.exists("LISTS/UPLOAD.$$$")) << linked;
+    EXPECT_FALSE(drive.exists("PCB/UPLOAD.DIR.$$$")) << linked;
+    EXPECT_FALSE(drive.exists("LISTS/MAIN.LST.$$$")) << linked;
     struct stat info {};
     ASSERT_EQ(::stat(real.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u) << linked;
@@ -76,10 +75,10 @@ TEST(HostReplacement, TheCopyTakesThePlaceOfTheFileOrOfTheFileALinkNames) {
 TEST(HostReplacement, WithoutACommitTheFileStaysAndTheCopyGoes) {
   TempDrive drive;
   drive.put("PCB/UPLOAD.DIR", "old\r\n");
-  drive.put("PCB/UPLOAD.$$$", "left by a run that was cut off");
+  drive.put("PCB/UPLOAD.DIR.$$$", "left by a run that was cut off");
   appendThrough(drive, "new\r\n").reset();
   EXPECT_EQ(drive.read("PCB/UPLOAD.DIR"), "old\r\n");
-  EXPECT_FALSE(drive.exists("PCB/UPLOAD.$$$"));
+  EXPECT_FALSE(drive.exists("PCB/UPLOAD.DIR.$$$"));
 }
 
 TEST(HostReplacement, AFileThatMayNotBeWrittenIsNotHeld) {
@@ -88,10 +87,9 @@ TEST(HostReplacement, AFileThatMayNotBeWrittenIsNotHeld) {
   ::chmod(dir.c_str(), 0444);  // locked by the sysop; root included
   EXPECT_EQ(errorOf([&] { appendThrough(drive, "new\r\n"); }), dos_error::kPathFileAccessError);
   EXPECT_EQ(drive.read("PCB/UPLOAD.DIR"), "old\r\n");
-  EXPECT_FALSE(drive.exists("PCB/UPLOAD.$$$"));
-  EXPECT_EQ(
-      errorOf([&] { drive.fs().openForReplacement("C:\\PCB\\NONE.DIR", "C:\\PCB\\NONE.$$$", 1s); }),
-      dos_error::kFileNotFound);
+  EXPECT_FALSE(drive.exists("PCB/UPLOAD.DIR.$$$"));
+  EXPECT_EQ(errorOf([&] { drive.fs().openForReplacement("C:\\PCB\\NONE.DIR", 1s); }),
+            dos_error::kFileNotFound);
 }
 
 TEST(HostReplacement, AFileChangedSinceItWasReadIsNotReplaced) {
@@ -103,7 +101,7 @@ TEST(HostReplacement, AFileChangedSinceItWasReadIsNotReplaced) {
   EXPECT_FALSE(replacement->commit());
   replacement.reset();
   EXPECT_EQ(drive.read("PCB/UPLOAD.DIR"), "old\r\nBBS\r\n");
-  EXPECT_FALSE(drive.exists("PCB/UPLOAD.$$$"));
+  EXPECT_FALSE(drive.exists("PCB/UPLOAD.DIR.$$$"));
 }
 
 TEST(HostReplacement, OneHolderAtATimeAndTheNextHoldsTheNewFile) {

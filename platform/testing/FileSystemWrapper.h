@@ -35,9 +35,8 @@ class FileSystemWrapper : public FileSystem {
   }
   void rename(std::string_view from, std::string_view to) override { target_.rename(from, to); }
   std::unique_ptr<FileReplacement> openForReplacement(
-      std::string_view path, std::string_view copyPath,
-      std::chrono::milliseconds waitLimit) override {
-    return target_.openForReplacement(path, copyPath, waitLimit);
+      std::string_view path, std::chrono::milliseconds waitLimit) override {
+    return target_.openForReplacement(path, waitLimit);
   }
   void remove(std::string_view path) override { target_.remove(path); }
   DosStamp fileStamp(std::string_view path) override { return target_.fileStamp(path); }
