@@ -53,7 +53,7 @@ TEST(HostReplacement, TheCopyTakesThePlaceOfTheFileOrOfTheFileALinkNames) {
       std::filesystem::create_symlink(real, drive.host("PCB/UPLOAD.DIR"));
     }
     ::chmod(real.c_str(), 0640);
-    ::chown(real.c_str(), 1234, 5678);  // tests run as root
+    const bool givenAway = ::chown(real.c_str(), 1234, 5678) == 0;  // only root may
     auto replacement = appendThrough(drive, "new\r\n");
     ASSERT_TRUE(replacement->commit());
     replacement.reset();
@@ -65,7 +65,7 @@ TEST(HostReplacement, TheCopyTakesThePlaceOfTheFileOrOfTheFileALinkNames) {
     struct stat info {};
     ASSERT_EQ(::stat(real.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u) << linked;
-    if (::geteuid() == 0) {
+    if (givenAway) {
       EXPECT_EQ(info.st_uid, 1234u);
       EXPECT_EQ(info.st_gid, 5678u);
     }
