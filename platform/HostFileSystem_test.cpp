@@ -141,7 +141,9 @@ TEST(HostFileSystem, ReplaceSwapsInOneStep) {
   drive.put("NEW.TXT", "new");
   drive.put("OLD.TXT", "old");
   ::chmod(drive.host("OLD.TXT").c_str(), 0640);
-  ::chown(drive.host("OLD.TXT").c_str(), 1234, 5678);  // tests run as root
+  if (::chown(drive.host("OLD.TXT").c_str(), 1234, 5678) != 0) {
+    GTEST_SKIP() << "giving a file another owner needs root";
+  }
   drive.fs().replace("C:\\NEW.TXT", "C:\\OLD.TXT");
   EXPECT_EQ(drive.read("OLD.TXT"), "new");
   EXPECT_FALSE(drive.exists("NEW.TXT"));
