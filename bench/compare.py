@@ -45,7 +45,7 @@ def compare_dir(path_a, path_b, label_a, label_b):
     differing = [i for i in range(len(a)) if a[i] != b[i]]
     sizes_only = all(size_column_only(a[i], b[i]) for i in differing)
     where = "only in the size column (columns 13 to 21)" if sizes_only else "not only in the size column"
-    print(f"The DIR files differ in {len(differing)} lines, {where}:")
+    print(f"The DIR files differ in {len(differing)} line{'s' if len(differing) != 1 else ''}, {where}:")
     width = max(len(label_a), len(label_b))
     for i in differing[:SHOWN]:
         print(f"  line {i + 1}")
