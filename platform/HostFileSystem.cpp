@@ -68,6 +68,27 @@ void setModificationTime(const std::string& host, std::string_view path,
   }
 }
 
+// Files answer every mask; directories only one that asks for them.
+bool answersMask(HostKind kind, int attributeMask) {
+  return kind == HostKind::kFile ||
+         (kind == HostKind::kDirectory && (attributeMask & attr::kDirectory) != 0);
+}
+
+// The directory part of a split path, as a DOS path ("." when it has none).
+std::string directorySpec(const DosPathText& text) {
+  std::string spec;
+  if (text.drive != 0) {
+    spec += std::string(1, text.drive) + ":";
+  }
+  if (text.rooted) {
+    spec += "\\";
+  }
+  for (std::size_t i = 0; i < text.components.size(); ++i) {
+    spec += (i == 0 ? "" : "\\") + text.components[i];
+  }
+  return spec.empty() ? "." : spec;
+}
+
 }  // namespace
 
 HostFileSystem::HostFileSystem(DriveMap drives, const std::string& hostWorkingDirectory)
@@ -110,7 +131,7 @@ HostFileSystem::Resolved HostFileSystem::resolve(std::string_view path) {
   resolved.parentExists = true;
   for (std::size_t i = 0; i < components.size(); ++i) {
     const bool last = i + 1 == components.size();
-    const auto name = resolved.parentExists ? matchHostName(host, components[i]) : std::nullopt;
+    const auto name = resolved.parentExists ? names_.match(host, components[i]) : std::nullopt;
     host = joinHost(host, name ? *name : components[i]);
     resolved.components.push_back(upperAscii(components[i]));
     if (!last && (!name || hostKindOf(host) != HostKind::kDirectory)) {
@@ -130,56 +151,72 @@ HostFileSystem::Resolved HostFileSystem::resolveForUse(std::string_view path) {
 }
 
 std::vector<std::string> HostFileSystem::find(std::string_view spec, int attributeMask) {
-  const bool directoriesToo = (attributeMask & attr::kDirectory) != 0;
-  std::vector<std::string> names;
   try {
     DosPathText text = splitDosPath(spec);
     if (text.components.empty()) {
       // A drive or its root names the directory itself.
       const Resolved self = resolve(spec);
-      if (directoriesToo && hostKindOf(self.host) == HostKind::kDirectory) {
-        names.push_back(".");
+      if ((attributeMask & attr::kDirectory) != 0 &&
+          hostKindOf(self.host) == HostKind::kDirectory) {
+        return {"."};
       }
-      return names;
+      return {};
     }
     const std::string pattern = upperAscii(text.components.back());
     if (pattern == "." || pattern == "..") {
       const Resolved self = resolve(spec);
-      if (directoriesToo && self.parentExists && hostKindOf(self.host) == HostKind::kDirectory) {
-        names.push_back(pattern);
+      if ((attributeMask & attr::kDirectory) != 0 && self.parentExists &&
+          hostKindOf(self.host) == HostKind::kDirectory) {
+        return {pattern};
       }
-      return names;
+      return {};
+    }
+    if (isValidDosName(pattern)) {
+      if (auto named = findNamed(spec, pattern, attributeMask)) {
+        return *named;
+      }
     }
     text.components.pop_back();
-    std::string directorySpec;
-    if (text.drive != 0) {
-      directorySpec += std::string(1, text.drive) + ":";
-    }
-    if (text.rooted) {
-      directorySpec += "\\";
-    }
-    for (std::size_t i = 0; i < text.components.size(); ++i) {
-      directorySpec += (i == 0 ? "" : "\\") + text.components[i];
-    }
-    if (directorySpec.empty()) {
-      directorySpec = ".";
-    }
-    const Resolved directory = resolve(directorySpec);
+    const Resolved directory = resolve(directorySpec(text));
     if (!directory.parentExists || hostKindOf(directory.host) != HostKind::kDirectory) {
-      return names;
+      return {};
     }
-    for (const auto& hostName : hostEntries(directory.host)) {
-      const std::string name = upperAscii(hostName);
-      if (!isValidDosName(name) || !matchesDosWildcard(pattern, name)) {
-        continue;
-      }
-      const HostKind kind = hostKindOf(joinHost(directory.host, hostName));
-      if (kind == HostKind::kFile || (kind == HostKind::kDirectory && directoriesToo)) {
-        names.push_back(name);
-      }
-    }
+    return matchingNames(directory.host, pattern, attributeMask);
   } catch (const DosError&) {
     return {};
+  }
+}
+
+// One name without wildcards names at most one entry: its directory need not be read. Nothing
+// when the entry found does not answer the mask; another entry of the same name in another
+// letter case still may, and only the directory's listing can tell.
+std::optional<std::vector<std::string>> HostFileSystem::findNamed(std::string_view spec,
+                                                                  const std::string& name,
+                                                                  int attributeMask) {
+  const Resolved resolved = resolve(spec);
+  if (!resolved.parentExists) {
+    return std::vector<std::string>{};
+  }
+  const HostKind kind = hostKindOf(resolved.host);
+  if (kind == HostKind::kMissing) {
+    return std::vector<std::string>{};
+  }
+  if (answersMask(kind, attributeMask)) {
+    return std::vector<std::string>{name};
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> HostFileSystem::matchingNames(const std::string& directory,
+                                                       const std::string& pattern,
+                                                       int attributeMask) {
+  std::vector<std::string> names;
+  for (const auto& hostName : names_.list(directory)) {
+    const std::string name = upperAscii(hostName);
+    if (isValidDosName(name) && matchesDosWildcard(pattern, name) &&
+        answersMask(hostKindOf(joinHost(directory, hostName)), attributeMask)) {
+      names.push_back(name);
+    }
   }
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());

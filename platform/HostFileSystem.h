@@ -1,11 +1,13 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/DriveMap.h"
 #include "platform/FileSystem.h"
+#include "platform/HostNames.h"
 
 namespace quillet {
 
@@ -49,8 +51,13 @@ class HostFileSystem : public FileSystem {
   Resolved resolve(std::string_view path);
   // Raises "path not found" unless the directory that holds the path's last component exists.
   Resolved resolveForUse(std::string_view path);
+  std::optional<std::vector<std::string>> findNamed(std::string_view spec, const std::string& name,
+                                                    int attributeMask);
+  std::vector<std::string> matchingNames(const std::string& directory, const std::string& pattern,
+                                         int attributeMask);
 
   DriveMap drives_;
+  HostNameIndex names_;
   char current_ = 'C';
   std::map<char, std::vector<std::string>> currentDirectories_;
 };

@@ -62,6 +62,33 @@ TEST(HostFileSystem, ResolvesComponentsWithoutRegardToCaseExactMatchFirst) {
   EXPECT_TRUE(drive.exists("Pcb/Main/NEW.DIR"));
 }
 
+// Names are looked up in a listing kept from an earlier read of the folder; what changed on the
+// host since (by another program, outside this file system) must show all the same.
+TEST(HostFileSystem, NamesFollowTheHostAfterTheFolderWasRead) {
+  TempDrive drive;
+  drive.put("UPLOAD/game.zip", "x");
+  drive.put("UPLOAD/tool.arj", "x");
+  auto& fs = drive.fs();
+  ASSERT_EQ(fs.find("C:\\UPLOAD\\*.*", attr::kAnyFile),
+            (std::vector<std::string>{"GAME.ZIP", "TOOL.ARJ"}));
+  ASSERT_EQ(fs.hostPath("C:\\UPLOAD\\GAME.ZIP"), drive.host("UPLOAD/game.zip"));
+
+  drive.put("UPLOAD/new.lzh", "x");                     // arrived after the listing
+  std::filesystem::remove(drive.host("UPLOAD/game.zip"));  // gone, and back in another case
+  drive.put("UPLOAD/Game.Zip", "y");
+  std::filesystem::remove(drive.host("UPLOAD/tool.arj"));  // gone for good
+  drive.makeDirectory("UPLOAD/ADIR");
+
+  EXPECT_EQ(fs.hostPath("C:\\UPLOAD\\NEW.LZH"), drive.host("UPLOAD/new.lzh"));
+  EXPECT_EQ(fs.hostPath("C:\\UPLOAD\\GAME.ZIP"), drive.host("UPLOAD/Game.Zip"));
+  EXPECT_EQ(fs.find("C:\\UPLOAD\\new.lzh", attr::kAnyFile), std::vector<std::string>{"NEW.LZH"});
+  EXPECT_TRUE(fs.find("C:\\UPLOAD\\TOOL.ARJ", attr::kAnyFile).empty());
+  EXPECT_TRUE(fs.find("C:\\UPLOAD\\ADIR", attr::kAnyFile).empty());
+  EXPECT_EQ(fs.find("C:\\UPLOAD\\ADIR", attr::kDirectory), std::vector<std::string>{"ADIR"});
+  EXPECT_EQ(fs.find("C:\\UPLOAD\\*.*", attr::kAnyFile),
+            (std::vector<std::string>{"GAME.ZIP", "NEW.LZH"}));
+}
+
 TEST(HostFileSystem, DotDotNeverLeavesTheDrive) {
   TempDrive drive;
   drive.put("A/FILE.TXT", "x");
