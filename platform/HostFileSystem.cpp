@@ -1,6 +1,7 @@
 #include "platform/HostFileSystem.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +66,39 @@ void setModificationTime(const std::string& host, std::string_view path,
   const struct timespec times[2] = {time, time};
   if (::utimensat(AT_FDCWD, host.c_str(), times, 0) != 0) {
     raiseErrno(errno, std::string(path));
+  }
+}
+
+// An flock on an open descriptor: it lasts while the descriptor is open.
+class HostPathLock : public PathLock {
+ public:
+  explicit HostPathLock(int fd) : fd_(fd) {}
+  ~HostPathLock() override { ::close(fd_); }
+  HostPathLock(const HostPathLock&) = delete;
+  HostPathLock& operator=(const HostPathLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+bool sameInode(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Takes the lock on `fd` without waiting; false when another holds it.
+bool lockedAtOnce(int fd, std::string_view path) {
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      return true;
+    }
+    if (errno == EWOULDBLOCK) {
+      return false;
+    }
+    if (errno != EINTR) {
+      const int error = errno;
+      ::close(fd);
+      raiseErrno(error, std::string(path));
+    }
   }
 }
 
@@ -185,6 +219,33 @@ std::vector<std::string> HostFileSystem::find(std::string_view spec, int attribu
   } catch (const DosError&) {
     return {};
   }
+}
+
+std::vector<std::string> HostFileSystem::filesWithoutDosName(std::string_view spec) {
+  std::vector<std::string> paths;
+  try {
+    DosPathText text = splitDosPath(spec);
+    if (text.components.empty()) {
+      return paths;
+    }
+    const std::string pattern = upperAscii(text.components.back());
+    text.components.pop_back();
+    const Resolved directory = resolve(directorySpec(text));
+    if (!directory.parentExists || hostKindOf(directory.host) != HostKind::kDirectory) {
+      return paths;
+    }
+    for (const auto& hostName : names_.kept(directory.host)) {
+      const std::string name = upperAscii(hostName);
+      const std::string host = joinHost(directory.host, hostName);
+      if (!isValidDosName(name) && matchesDosWildcard(pattern, name) &&
+          hostKindOf(host) == HostKind::kFile) {
+        paths.push_back(host);
+      }
+    }
+  } catch (const DosError&) {
+    return {};
+  }
+  return paths;
 }
 
 // One name without wildcards names at most one entry: its directory need not be read. Nothing
@@ -382,6 +443,49 @@ void HostFileSystem::setFileTime(std::string_view path, const HostTime& time) {
 
 std::string HostFileSystem::hostPath(std::string_view path) {
   return resolve(path).host;
+}
+
+std::optional<std::string> HostFileSystem::dosPathOf(std::string_view hostPath) {
+  if (hostPath.empty() || hostPath.front() != '/') {
+    return std::nullopt;
+  }
+  const auto location = drives_.locate(std::string(hostPath));
+  if (!location) {
+    return std::nullopt;
+  }
+  std::string dos = std::string(1, location->drive) + ":";
+  for (const auto& component : location->components) {
+    dos += "\\" + upperAscii(component);
+  }
+  return location->components.empty() ? dos + "\\" : dos;
+}
+
+std::unique_ptr<PathLock> HostFileSystem::tryLock(std::string_view path) {
+  const Resolved resolved = resolve(path);
+  if (!resolved.parentExists) {
+    return nullptr;
+  }
+  // Read-only, and never blocking: the lock needs no more, whatever the path names.
+  const int fd = ::open(resolved.host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) {
+      return nullptr;
+    }
+    raiseErrno(errno, std::string(path));
+  }
+  if (!lockedAtOnce(fd, path)) {
+    ::close(fd);
+    return nullptr;
+  }
+  // The holder we waited for may have removed or replaced what we opened before it let go.
+  struct stat locked {};
+  struct stat named {};
+  if (::fstat(fd, &locked) != 0 || ::stat(resolved.host.c_str(), &named) != 0 ||
+      !sameInode(locked, named)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<HostPathLock>(fd);
 }
 
 }  // namespace quillet

@@ -21,6 +21,7 @@ class HostFileSystem : public FileSystem {
   HostFileSystem(DriveMap drives, const std::string& hostWorkingDirectory);
 
   std::vector<std::string> find(std::string_view spec, int attributeMask) override;
+  std::vector<std::string> filesWithoutDosName(std::string_view spec) override;
   char currentDrive() override { return current_; }
   void selectDrive(char letter) override;
   std::string currentDirectory(char drive = 0) override;
@@ -36,6 +37,8 @@ class HostFileSystem : public FileSystem {
   HostTime fileTime(std::string_view path) override;
   void setFileTime(std::string_view path, const HostTime& time) override;
   std::string hostPath(std::string_view path) override;
+  std::optional<std::string> dosPathOf(std::string_view hostPath) override;
+  std::unique_ptr<PathLock> tryLock(std::string_view path) override;
 
   const DriveMap& drives() const { return drives_; }
 

@@ -73,6 +73,11 @@ const std::vector<std::string>& HostNameIndex::list(const std::string& directory
   return listing.names;
 }
 
+const std::vector<std::string>& HostNameIndex::kept(const std::string& directory) {
+  const auto listing = listings_.find(directory);
+  return listing != listings_.end() ? listing->second.names : list(directory);
+}
+
 std::optional<std::string> HostNameIndex::lookUp(const Listing& listing,
                                                  const std::string& component) const {
   const auto found = listing.byUpperName.find(upperAscii(component));

@@ -32,6 +32,8 @@ class HostNameIndex {
   std::optional<std::string> match(const std::string& directory, const std::string& component);
   // The directory's names (as hostEntries gives them), read afresh and kept for `match`.
   const std::vector<std::string>& list(const std::string& directory);
+  // The names of the directory's kept listing, read when none is kept.
+  const std::vector<std::string>& kept(const std::string& directory);
 
  private:
   struct Listing {
