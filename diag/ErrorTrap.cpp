@@ -6,6 +6,7 @@
 
 #include "diag/ErrorFile.h"
 #include "diag/ErrorLines.h"
+#include "diag/HostHints.h"
 #include "dos/TextLines.h"
 #include "platform/DosError.h"
 #include "state/RunContext.h"
@@ -46,6 +47,10 @@ void reportRunTimeError(RunContext& run, int errorNumber) {
     run.log.line(errorLogLine(run.platform.clock.now()));
   }
   report->close();
+  // Access is granted on the host, by its paths: the operator needs the path to mend it.
+  if (errorNumber == dos_error::kPathFileAccessError && !run.currentFile().empty()) {
+    showHints(run, whereOnTheHost(run, run.currentFile()));
+  }
 }
 
 }  // namespace quillet
