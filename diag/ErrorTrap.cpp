@@ -38,7 +38,8 @@ int runTimeErrorNumber(const std::exception& failure) {
 }
 
 void reportRunTimeError(RunContext& run, int errorNumber) {
-  const ErrorLines lines = errorLinesFor(errorNumber, run.currentFile());
+  const std::string failed = run.currentFile();
+  const ErrorLines lines = errorLinesFor(errorNumber, failed);
   auto report = openErrorFile(run);
   run.screen().newLine();
   run.screen().writeLine(lines.screen);
@@ -48,8 +49,8 @@ void reportRunTimeError(RunContext& run, int errorNumber) {
   }
   report->close();
   // Access is granted on the host, by its paths: the operator needs the path to mend it.
-  if (errorNumber == dos_error::kPathFileAccessError && !run.currentFile().empty()) {
-    showHints(run, whereOnTheHost(run, run.currentFile()));
+  if (errorNumber == dos_error::kPathFileAccessError && !failed.empty()) {
+    showHints(run, whereOnTheHost(run, failed));
   }
 }
 

@@ -111,6 +111,17 @@ TEST(HostFileSystem, NamesFollowTheHostAfterTheFolderWasRead) {
             (std::vector<std::string>{"GAME.ZIP", "NEW.LZH"}));
 }
 
+// The way back, for telling the operator how to write a host path as a DOS path.
+TEST(HostFileSystem, GivesTheDosPathOfAHostPath) {
+  TempDrive drive(true);
+  auto& fs = drive.fs();
+  EXPECT_EQ(fs.dosPathOf(drive.host("Upload/*.*")), "C:\\UPLOAD\\*.*");
+  EXPECT_EQ(fs.dosPathOf(drive.host()), "C:\\");
+  EXPECT_EQ(fs.dosPathOf(drive.host("QUILLET", 'D')), "D:\\QUILLET");
+  EXPECT_EQ(fs.dosPathOf("/nowhere/near/the/drives"), std::nullopt);
+  EXPECT_EQ(fs.dosPathOf("UPLOAD/*.*"), std::nullopt);
+}
+
 TEST(HostFileSystem, DotDotNeverLeavesTheDrive) {
   TempDrive drive;
   drive.put("A/FILE.TXT", "x");
