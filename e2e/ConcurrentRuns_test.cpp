@@ -51,12 +51,12 @@ struct Node {
 
 // What went wrong in a round (or a run); every count must stay zero.
 struct Tally {
-  int entriesLost = 0;         // an archive's entry missing, or written twice
-  int dizLost = 0;             // an archive that should have received its FILE_ID.DIZ has none
-  int linesLost = 0;           // a line of the DIR file, there before or appended, gone
-  int wrongDescriptions = 0;   // a text of one archive in another archive or entry
-  int logLinesLostOrMixed = 0; // a run's log lines not whole, in order and together
-  int runsFailed = 0;          // a run that ended in an error or did not end normally
+  int entriesLost = 0;          // an archive's entry missing, or written twice
+  int dizLost = 0;              // an archive that should have received its FILE_ID.DIZ has none
+  int linesLost = 0;            // a line of the DIR file, there before or appended, gone
+  int wrongDescriptions = 0;    // a text of one archive in another archive or entry
+  int logLinesLostOrMixed = 0;  // a run's log lines not whole, in order and together
+  int runsFailed = 0;           // a run that ended in an error or did not end normally
 
   Tally& operator+=(const Tally& other) {
     entriesLost += other.entriesLost;
@@ -111,8 +111,7 @@ class Uploads {
         const std::string name = node.name(i);
         std::vector<Member> members = {{"README.DOC", "read me\r\n", "1995-05-05 12:00:00"}};
         if (Node::bringsDiz(i)) {
-          members.push_back(
-              {"FILE_ID.DIZ", Node::dizText(name) + "\r\n", "1995-05-05 12:00:00"});
+          members.push_back({"FILE_ID.DIZ", Node::dizText(name) + "\r\n", "1995-05-05 12:00:00"});
         } else {
           const auto lines = entryLines(name, 300, "05-05-95", {Node::sysopText(name)});
           before_.insert(before_.end(), lines.begin(), lines.end());
@@ -145,8 +144,8 @@ class Uploads {
     Tally tally;
     if (outcome.status != 0 || outcome.out.find(" --- ") != std::string::npos ||
         outcome.out.find("Program error") != std::string::npos) {
-      ADD_FAILURE() << "a run ended badly (" << outcome.status << "):\n" << outcome.out
-                    << outcome.err;
+      ADD_FAILURE() << "a run ended badly (" << outcome.status << "):\n"
+                    << outcome.out << outcome.err;
       tally.runsFailed = 1;
     }
     return tally;
@@ -320,8 +319,8 @@ TEST(ConcurrentWriters, LinesAppendedDuringARunAreKept) {
         ::close(fd);
       }
     });
-    total += Uploads::runEnd(uploads.bbs.quillet(Node{"NODE1", "P", 8}.arguments(),
-                                                 Bbs::RunWith{kExitStatus, {}, {}}));
+    total += Uploads::runEnd(
+        uploads.bbs.quillet(Node{"NODE1", "P", 8}.arguments(), Bbs::RunWith{kExitStatus, {}, {}}));
     running = false;
     bbs.join();
     SCOPED_TRACE(std::to_string(appended.size()) + " lines appended");

@@ -190,8 +190,8 @@ std::string countsLine(const std::vector<Outcome>& outcomes) {
     }
   }
   return "Written: " + std::to_string(written) + "  Replaced: " + std::to_string(replaced) +
-         "  DIZ added: " + std::to_string(dizAdded) + "  Info lines: " +
-         std::to_string(infoLines) + "  Skipped: " + std::to_string(skipped) + "  Failed: 0\n\n";
+         "  DIZ added: " + std::to_string(dizAdded) + "  Info lines: " + std::to_string(infoLines) +
+         "  Skipped: " + std::to_string(skipped) + "  Failed: 0\n\n";
 }
 
 bool changesArchive(Outcome outcome) {

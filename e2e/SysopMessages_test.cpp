@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 
 // How the run is started.
 enum class Start {
-  kAtHome,      // from C:\BBS, through QUILLET.EXE, drive C: mapped to the BBS
-  kInUploads,   // from C:\UPLOAD, where no QUILLET.EXE is, with C:\PCB on the PATH
+  kAtHome,     // from C:\BBS, through QUILLET.EXE, drive C: mapped to the BBS
+  kInUploads,  // from C:\UPLOAD, where no QUILLET.EXE is, with C:\PCB on the PATH
 };
 
 // What a case lays out beside the sample BBS, and holds while it runs.
@@ -40,7 +40,7 @@ struct Case {
   std::vector<std::string> environment;
   std::string input;  // keys typed ahead
   Start start;
-  int status;  // under QUILLET_EXIT_STATUS=1; every run without it ends with 0
+  int status;                       // under QUILLET_EXIT_STATUS=1; every run without it ends with 0
   std::vector<std::string> screen;  // lines the screen shows
   std::vector<std::string> hints;   // lines standard error shows, in order
   std::vector<std::string> log;     // lines the home log holds
@@ -121,7 +121,8 @@ const std::vector<Case>& cases() {
        4,
        {"PCBoard directory C:/PCB/DIR1 doesn't exist!"},
        {"The DIR file argument reached Quillet as \"C:/PCB/DIR1\".",
-        "DOS paths take backslashes, not slashes.", "In single quotes for the shell: 'C:\\PCB\\DIR1'"},
+        "DOS paths take backslashes, not slashes.",
+        "In single quotes for the shell: 'C:\\PCB\\DIR1'"},
        {}},
       {"ADirFileThatIsNotThere",
        nothing,
@@ -311,8 +312,8 @@ TEST(Terminal, SmallerThanTheScreenGetsPlainLines) {
     int rows;
     bool drawn;
   };
-  for (const Size size : {Size{80, 25, true}, Size{132, 43, true}, Size{79, 25, false},
-                          Size{80, 24, false}}) {
+  for (const Size size :
+       {Size{80, 25, true}, Size{132, 43, true}, Size{79, 25, false}, Size{80, 24, false}}) {
     SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows));
     const Bbs bbs;
     nothing(bbs);

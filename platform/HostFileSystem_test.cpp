@@ -95,7 +95,7 @@ TEST(HostFileSystem, NamesFollowTheHostAfterTheFolderWasRead) {
             (std::vector<std::string>{"GAME.ZIP", "TOOL.ARJ"}));
   ASSERT_EQ(fs.hostPath("C:\\UPLOAD\\GAME.ZIP"), drive.host("UPLOAD/game.zip"));
 
-  drive.put("UPLOAD/new.lzh", "x");                     // arrived after the listing
+  drive.put("UPLOAD/new.lzh", "x");                        // arrived after the listing
   std::filesystem::remove(drive.host("UPLOAD/game.zip"));  // gone, and back in another case
   drive.put("UPLOAD/Game.Zip", "y");
   std::filesystem::remove(drive.host("UPLOAD/tool.arj"));  // gone for good

@@ -50,8 +50,8 @@ struct Counts {
 
   std::string line() const {
     return "Written: " + std::to_string(written) + "  Replaced: " + std::to_string(replaced) +
-           "  DIZ added: " + std::to_string(dizAdded) + "  Info lines: " +
-           std::to_string(infoLines) + "  Skipped: " + std::to_string(skipped) +
+           "  DIZ added: " + std::to_string(dizAdded) +
+           "  Info lines: " + std::to_string(infoLines) + "  Skipped: " + std::to_string(skipped) +
            "  Failed: " + std::to_string(failed);
   }
 };

@@ -73,9 +73,8 @@ void report(RunContext& run, std::string& resultsLine, const std::string& logTex
   resultsLine = resultsText;
 }
 
-FileOutcome decideInfoOnly(RunContext& run, const std::string& archiveName,
-                           const ArchiveType& type, const Findings& found,
-                           std::string& resultsLine) {
+FileOutcome decideInfoOnly(RunContext& run, const std::string& archiveName, const ArchiveType& type,
+                           const Findings& found, std::string& resultsLine) {
   // The quick check's match is looser than the update's: the update can still find no entry line.
   if (found.dirEntryFound && refreshInfoLine(run, archiveName, type)) {
     const std::string text = "Info line added to " + archiveName + "'s description";

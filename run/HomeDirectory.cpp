@@ -75,7 +75,8 @@ std::string hostPlace(RunContext& run, const std::string& dosDirectory) {
 // the home directory.
 void hintWhereLooked(RunContext& run, const std::string& startDirectory) {
   const std::string current = withFinalBackslash(dos::withoutNul(startDirectory));
-  run.screen().hint("QUILLET.EXE was looked for in the current directory and the PATH directories:");
+  run.screen().hint(
+      "QUILLET.EXE was looked for in the current directory and the PATH directories:");
   run.screen().hint("  " + current + "  (" + hostPlace(run, current) + ")");
   for (const auto& place : searchPathPlaces(run)) {
     run.screen().hint("  " + place + "  (" + hostPlace(run, place) + ")");

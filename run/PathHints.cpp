@@ -16,12 +16,12 @@ std::string quotedForShell(const std::string& dosPath) {
 }  // namespace
 
 std::vector<std::string> refusedPathHints(RunContext& run, std::string_view argumentName,
-                                          const std::string& received,
-                                          const std::string& checked) {
+                                          const std::string& received, const std::string& checked) {
   std::vector<std::string> lines = {"The " + std::string(argumentName) +
                                     " argument reached Quillet as \"" + received + "\"."};
   if (received.starts_with('/')) {
-    lines.emplace_back("That is a host path; Quillet takes DOS paths (a drive letter, backslashes).");
+    lines.emplace_back(
+        "That is a host path; Quillet takes DOS paths (a drive letter, backslashes).");
     if (const auto dos = run.fs().dosPathOf(received)) {
       lines.push_back("As a DOS path, in single quotes for the shell: " + quotedForShell(*dos));
     } else {
@@ -33,7 +33,8 @@ std::vector<std::string> refusedPathHints(RunContext& run, std::string_view argu
     lines.emplace_back("DOS paths take backslashes, not slashes.");
     lines.push_back("In single quotes for the shell: " + quotedForShell(dos));
   } else if (received.find('\\') == std::string::npos) {
-    lines.emplace_back("It holds no backslash: a shell takes away backslashes that are not quoted.");
+    lines.emplace_back(
+        "It holds no backslash: a shell takes away backslashes that are not quoted.");
     lines.emplace_back(
         "Put DOS paths in single quotes: quillet 'C:\\UPLOAD\\*.*' 'C:\\PCB\\MAIN\\DIR1'");
   } else {

@@ -13,7 +13,6 @@ class RunContext;
 // host path where a DOS path belongs, or a DOS path whose host place is not where the sysop
 // thinks (`checked`, the DOS path that was looked for).
 std::vector<std::string> refusedPathHints(RunContext& run, std::string_view argumentName,
-                                          const std::string& received,
-                                          const std::string& checked);
+                                          const std::string& received, const std::string& checked);
 
 }  // namespace quillet

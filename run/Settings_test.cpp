@@ -37,9 +37,9 @@ TEST(Settings, EachEndHasItsOwnExitStatus) {
     RunEnd end;
     int status;
   };
-  const Case cases[] = {{RunEnd::kNormal, 0},   {RunEnd::kErrorReport, 1},
+  const Case cases[] = {{RunEnd::kNormal, 0},        {RunEnd::kErrorReport, 1},
                         {RunEnd::kInternalError, 2}, {RunEnd::kAborted, 3},
-                        {RunEnd::kRefused, 4},  {RunEnd::kGaveUpWaiting, 5}};
+                        {RunEnd::kRefused, 4},       {RunEnd::kGaveUpWaiting, 5}};
   RunSettings asked;
   asked.exitStatus = true;
   for (const Case& c : cases) {

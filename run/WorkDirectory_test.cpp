@@ -139,7 +139,8 @@ TEST(WorkDirectory, AnotherRunIsWaitedForUntilEscOrTheLimit) {
   const Case cases[] = {
       {"escape", true, "Process aborted by operator while waiting: nothing was done.",
        RunEnd::kAborted, std::chrono::milliseconds(0)},
-      {"limit", false, "Another Quillet run still uses C:\\QUILLET\\ after 3 seconds: nothing was done.",
+      {"limit", false,
+       "Another Quillet run still uses C:\\QUILLET\\ after 3 seconds: nothing was done.",
        RunEnd::kGaveUpWaiting, std::chrono::seconds(3)},
   };
   for (const Case& c : cases) {

@@ -136,8 +136,9 @@ TEST_F(Installed, EscapeFromStandardInputAbortsTheRun) {
   const ProgramOutcome outcome = run({"C:\\UPLOAD\\A.ZIP", "C:\\PCB\\UPLOAD.DIR"}, "\x1b");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_FALSE(holds(outcome.out, "Checking archive"));
-  EXPECT_TRUE(outcome.out.ends_with(
-      "Results:\n\nWritten: 0  Replaced: 0  DIZ added: 0  Info lines: 0  Skipped: 0  Failed: 0\n\n"))
+  EXPECT_TRUE(
+      outcome.out.ends_with("Results:\n\nWritten: 0  Replaced: 0  DIZ added: 0  Info lines: 0  "
+                            "Skipped: 0  Failed: 0\n\n"))
       << outcome.out;
   EXPECT_TRUE(readHostFile(root("BIN/QUILLET.LOG"))
                   .ends_with(" --- ABORTED --- Process aborted by operator!\r\n"));
