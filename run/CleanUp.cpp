@@ -27,7 +27,7 @@ bool workDirectoryExists(RunContext& run) {
 }
 
 // The work log's lines, each ended by CR LF, as one text.
-std::string readAllLines(DosFile& file) {
+std::string workLogText(DosFile& file) {
   std::string text;
   dos::TextReader reader(file);
   while (!reader.atEnd()) {
@@ -66,7 +66,7 @@ void mergeRunLog(RunContext& run) {
     return;
   }
   auto source = openNamed(run, workLog, OpenMode::kInput);
-  const std::string lines = readAllLines(*source);
+  const std::string lines = workLogText(*source);
   source->close();
   const std::string homeLogPath = run.homeDirectory + kLogName;
   const auto lock = lockHomeLog(run, homeLogPath);
