@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include <time.h>
+
 #include <ctime>
 
 namespace quillet {
@@ -10,6 +12,17 @@ LocalTime SystemClock::now() {
   ::localtime_r(&seconds, &local);
   return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                    local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+}  // namespace quillet
+
+namespace quillet {
+
+void SystemClock::pause(std::chrono::milliseconds duration) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
+  const timespec wanted{static_cast<std::time_t>(seconds.count()),
+                        static_cast<long>((duration - seconds).count() * 1000000)};
+  ::nanosleep(&wanted, nullptr);
 }
 
 }  // namespace quillet

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 namespace quillet {
 
 // A local date and time.
@@ -16,11 +18,14 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual LocalTime now() = 0;
+  // Waits, doing nothing, for about that long (a signal may end it early).
+  virtual void pause(std::chrono::milliseconds duration) = 0;
 };
 
 class SystemClock : public Clock {
  public:
   LocalTime now() override;
+  void pause(std::chrono::milliseconds duration) override;
 };
 
 }  // namespace quillet

@@ -73,64 +73,71 @@ void report(RunContext& run, std::string& resultsLine, const std::string& logTex
   resultsLine = resultsText;
 }
 
-void decideInfoOnly(RunContext& run, const std::string& archiveName, const ArchiveType& type,
-                    const Findings& found, std::string& resultsLine) {
+FileOutcome decideInfoOnly(RunContext& run, const std::string& archiveName, const ArchiveType& type,
+                           const Findings& found, std::string& resultsLine) {
   // The quick check's match is looser than the update's: the update can still find no entry line.
   if (found.dirEntryFound && refreshInfoLine(run, archiveName, type)) {
     const std::string text = "Info line added to " + archiveName + "'s description";
     report(run, resultsLine, text, text);
-    return;
+    return FileOutcome::kInfoLine;
   }
   const std::string text = "No PCB description found for " + archiveName;
   run.logLine(text);
   run.screen().writeLine(text);
+  return FileOutcome::kLeftAlone;
 }
 
-void writeEntryFromDescription(RunContext& run, const std::string& archiveName,
-                               const ArchiveType& type, const Findings& found,
-                               std::string& resultsLine) {
+FileOutcome writeEntryFromDescription(RunContext& run, const std::string& archiveName,
+                                      const ArchiveType& type, const Findings& found,
+                                      std::string& resultsLine) {
   const RunOptions& options = run.options;
   run.stage = Stage::kWritingEntry;
   if (!writeDirEntry(run, archiveName, found.descriptionKind, type)) {
     const std::string text =
         "DIR entry not written for " + archiveName + ": archive date could not be read";
     report(run, resultsLine, text, text);
-  } else if (options.replacePcb) {
+    return FileOutcome::kFailed;
+  }
+  if (options.replacePcb) {
     const std::string text =
         "Replaced PCBoard description using FILE_ID.DIZ for file " + archiveName;
     report(run, resultsLine, text, text);
-  } else {
-    report(run, resultsLine, "FILE_ID.DIZ added to directory listing for file " + archiveName,
-           "FILE_ID.DIZ description added to directory " + options.dirFile);
+    return FileOutcome::kEntryReplaced;
   }
+  report(run, resultsLine, "FILE_ID.DIZ added to directory listing for file " + archiveName,
+         "FILE_ID.DIZ description added to directory " + options.dirFile);
+  return FileOutcome::kEntryWritten;
 }
 
-void addDizFromDirEntry(RunContext& run, const std::string& archiveName, const ArchiveType& type,
-                        const Findings& found, std::string& resultsLine) {
+FileOutcome addDizFromDirEntry(RunContext& run, const std::string& archiveName,
+                               const ArchiveType& type, const Findings& found,
+                               std::string& resultsLine) {
   const RunOptions& options = run.options;
   run.stage = Stage::kAddingDiz;
   if (options.cdRom) {
-    return;  // archives on a CD-ROM are never written
+    return FileOutcome::kLeftAlone;  // archives on a CD-ROM are never written
   }
   const std::string archivePath = options.archiveDir + archiveName;
   if (!addFileIdDiz(run, archiveName, type, found.descriptionKind)) {
     report(run, resultsLine, "FILE_ID.DIZ could not be added to " + archivePath,
            "FILE_ID.DIZ could not be added to archive " + archivePath);
-  } else if (options.replaceDiz) {
+    return FileOutcome::kFailed;
+  }
+  if (options.replaceDiz) {
     report(run, resultsLine, "FILE_ID.DIZ updated in " + archivePath + " using PCBoard description",
            "FILE_ID.DIZ updated in archive " + archivePath);
   } else {
     report(run, resultsLine, "FILE_ID.DIZ added to " + archivePath + " using PCBoard description",
            "FILE_ID.DIZ Added to archive " + archivePath);
   }
+  return FileOutcome::kDizAdded;
 }
 
-void decide(RunContext& run, const std::string& archiveName, const ArchiveType& type,
-            const Findings& found, std::string& resultsLine) {
+FileOutcome decide(RunContext& run, const std::string& archiveName, const ArchiveType& type,
+                   const Findings& found, std::string& resultsLine) {
   const RunOptions& options = run.options;
   if (options.infoOnly) {
-    decideInfoOnly(run, archiveName, type, found, resultsLine);
-    return;
+    return decideInfoOnly(run, archiveName, type, found, resultsLine);
   }
   if (!isKnown(found.descriptionKind)) {
     raiseInternalError();
@@ -139,14 +146,17 @@ void decide(RunContext& run, const std::string& archiveName, const ArchiveType& 
   if (!hasDescriptionFile && !found.dirEntryFound) {
     report(run, resultsLine, "No FILE_ID.DIZ or PCB description found for " + archiveName,
            "No Descriptions exist for " + archiveName + " or " + options.dirFile);
-  } else if (hasDescriptionFile && found.dirEntryFound) {
+    return FileOutcome::kLeftAlone;
+  }
+  if (hasDescriptionFile && found.dirEntryFound) {
     report(run, resultsLine, "FILE_ID.DIZ and PCB description already exist for " + archiveName,
            "Descriptions already exist for " + archiveName + " and " + options.dirFile);
-  } else if (hasDescriptionFile) {
-    writeEntryFromDescription(run, archiveName, type, found, resultsLine);
-  } else {
-    addDizFromDirEntry(run, archiveName, type, found, resultsLine);
+    return FileOutcome::kLeftAlone;
   }
+  if (hasDescriptionFile) {
+    return writeEntryFromDescription(run, archiveName, type, found, resultsLine);
+  }
+  return addDizFromDirEntry(run, archiveName, type, found, resultsLine);
 }
 
 }  // namespace
@@ -155,19 +165,20 @@ DescriptionLookups archiveAndDirLookups() {
   return {getDescriptionFile, lookUpDirEntry};
 }
 
-void decideFile(RunContext& run, const std::string& archiveName, const ArchiveType& type,
-                std::string& resultsLine) {
-  decideFile(run, archiveName, type, resultsLine, archiveAndDirLookups());
+FileOutcome decideFile(RunContext& run, const std::string& archiveName, const ArchiveType& type,
+                       std::string& resultsLine) {
+  return decideFile(run, archiveName, type, resultsLine, archiveAndDirLookups());
 }
 
-void decideFile(RunContext& run, const std::string& archiveName, const ArchiveType& type,
-                std::string& resultsLine, const DescriptionLookups& lookups) {
+FileOutcome decideFile(RunContext& run, const std::string& archiveName, const ArchiveType& type,
+                       std::string& resultsLine, const DescriptionLookups& lookups) {
   const std::optional<Findings> found =
       run.options.checkPcbOnly ? lookUpDirEntryFirst(run, archiveName, type, lookups)
                                : lookUpDescriptionFileFirst(run, archiveName, type, lookups);
-  if (found) {
-    decide(run, archiveName, type, *found, resultsLine);
+  if (!found) {
+    return FileOutcome::kLeftAlone;
   }
+  return decide(run, archiveName, type, *found, resultsLine);
 }
 
 }  // namespace quillet

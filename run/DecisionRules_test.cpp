@@ -81,10 +81,10 @@ struct Rig {
             }};
   }
 
-  void decide(RunContext& run) {
-    decideFile(run, UploadRun::kArchive, u.zip(), results, lookups());
+  FileOutcome decide(RunContext& run) {
+    return decideFile(run, UploadRun::kArchive, u.zip(), results, lookups());
   }
-  void decide() { decide(u.run()); }
+  FileOutcome decide() { return decide(u.run()); }
 
   bool addRan() const {
     for (const std::string& line : u.shell.lines) {
@@ -111,6 +111,22 @@ struct Rig {
 };
 
 enum class Action { kNone, kEntryWritten, kDizPut, kInfoLine };
+
+// What the counts at the end of the run make of an action.
+FileOutcome outcomeOf(Action action, Mode mode) {
+  switch (action) {
+    case Action::kEntryWritten:
+      return mode == Mode::kRP || mode == Mode::kCDRP ? FileOutcome::kEntryReplaced
+                                                      : FileOutcome::kEntryWritten;
+    case Action::kDizPut:
+      return FileOutcome::kDizAdded;
+    case Action::kInfoLine:
+      return FileOutcome::kInfoLine;
+    case Action::kNone:
+      break;
+  }
+  return FileOutcome::kLeftAlone;
+}
 
 TEST(DecisionRules, EveryRowInEveryRunMode) {
   struct Row {
@@ -166,7 +182,7 @@ TEST(DecisionRules, EveryRowInEveryRunMode) {
     const std::string what = "mode " + std::to_string(static_cast<int>(row.mode)) + ", kind " +
                              std::to_string(static_cast<int>(row.has.kind)) + ", entry " +
                              std::to_string(row.has.entry);
-    rig.decide();
+    EXPECT_EQ(rig.decide(), outcomeOf(row.action, row.mode)) << what;
 
     EXPECT_EQ(rig.calls, row.lookups) << what;
     EXPECT_EQ(rig.u.log(), row.log.empty() ? "" : row.log + "\r\n") << what;
@@ -193,7 +209,7 @@ TEST(DecisionRules, FailedActionsAreReportedAsFailures) {
   {
     Rig rig({DescriptionKind::kNone, true});
     rig.u.archiver.add = testing::FakeArchiver::Add::kFailsUntouched;
-    rig.decide();
+    EXPECT_EQ(rig.decide(), FileOutcome::kFailed);
     EXPECT_EQ(rig.u.log(), "FILE_ID.DIZ could not be added to " + kPath + "\r\n");
     EXPECT_EQ(rig.results, "FILE_ID.DIZ could not be added to archive " + kPath);
   }
@@ -214,7 +230,7 @@ TEST(DecisionRules, FailedActionsAreReportedAsFailures) {
     RunContext& run = rig.u.through(fs);
     rig.u.run().log.close();
     run.log.open(fs, run.workDirectory + "QUILLET.LOG");
-    rig.decide(run);
+    EXPECT_EQ(rig.decide(run), FileOutcome::kFailed);
     run.log.close();
     const std::string text = "DIR entry not written for TEST.ZIP: archive date could not be read";
     EXPECT_EQ(rig.u.log(), text + "\r\n");
@@ -226,7 +242,7 @@ TEST(DecisionRules, FailedActionsAreReportedAsFailures) {
     Rig rig({DescriptionKind::kNone, true});
     setMode(Mode::kIO, rig.u.run().options);
     rig.u.putDir(crlf({"TEST.ZIPPED       1  01-01-90  other"}));
-    rig.decide();
+    EXPECT_EQ(rig.decide(), FileOutcome::kLeftAlone);
     EXPECT_EQ(rig.u.log(), kNoPcb + "\r\n");
     EXPECT_EQ(rig.results, kPrevious);
     EXPECT_NE(rig.u.t.screen.transcript().find(kNoPcb), std::string::npos);

@@ -25,6 +25,13 @@ struct ProgramOutcome {
 // a full pipe.
 ProgramOutcome runProgram(const ProgramStart& start);
 
+// The two halves of runProgram, for tests that let programs run side by side: starts the program
+// without waiting (its input, output and errors in files "in", "out" and "err" of
+// `captureDirectory`) and returns its process id, or -1; then reads the outcome of its wait
+// status.
+int startProgram(const ProgramStart& start, const std::string& captureDirectory);
+ProgramOutcome outcomeOf(int waitStatus, const std::string& captureDirectory);
+
 // The environment every program of the tests runs in: UTC, the C locale, no terminal.
 std::vector<std::string> toolEnvironment();
 

@@ -3,6 +3,7 @@
 // Stand-ins for the machine, for tests: a clock, a keyboard, an environment and a command
 // interpreter that do what the test tells them and nothing else.
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -24,9 +25,13 @@ class FakeClock : public Clock {
   explicit FakeClock(LocalTime time = {1993, 7, 23, 14, 5, 8}) : time_(time) {}
   void set(LocalTime time) { time_ = time; }
   LocalTime now() override { return time_; }
+  // A pause returns at once; the clock counts it. The time shown does not move.
+  void pause(std::chrono::milliseconds duration) override { paused_ += duration; }
+  std::chrono::milliseconds paused() const { return paused_; }
 
  private:
   LocalTime time_;
+  std::chrono::milliseconds paused_{0};
 };
 
 // Keys given in advance, for tests.
