@@ -6,6 +6,7 @@
 
 #include "diag/ErrorFile.h"
 #include "diag/ErrorLines.h"
+#include "diag/HostHints.h"
 #include "dos/TextLines.h"
 #include "platform/DosError.h"
 #include "state/RunContext.h"
@@ -37,7 +38,8 @@ int runTimeErrorNumber(const std::exception& failure) {
 }
 
 void reportRunTimeError(RunContext& run, int errorNumber) {
-  const ErrorLines lines = errorLinesFor(errorNumber, run.currentFile());
+  const std::string failed = run.currentFile();
+  const ErrorLines lines = errorLinesFor(errorNumber, failed);
   auto report = openErrorFile(run);
   run.screen().newLine();
   run.screen().writeLine(lines.screen);
@@ -46,6 +48,10 @@ void reportRunTimeError(RunContext& run, int errorNumber) {
     run.log.line(errorLogLine(run.platform.clock.now()));
   }
   report->close();
+  // Access is granted on the host, by its paths: the operator needs the path to mend it.
+  if (errorNumber == dos_error::kPathFileAccessError && !failed.empty()) {
+    showHints(run, whereOnTheHost(run, failed));
+  }
 }
 
 }  // namespace quillet

@@ -43,14 +43,30 @@ std::vector<std::string> Bbs::tree() const {
 }
 
 ProgramOutcome Bbs::quillet(const std::vector<std::string>& arguments) const {
+  return quillet(arguments, RunWith{});
+}
+
+ProgramOutcome Bbs::quillet(const std::vector<std::string>& arguments, const RunWith& with) const {
+  return testing::runProgram(quilletStart(arguments, with));
+}
+
+testing::ProgramStart Bbs::quilletStart(const std::vector<std::string>& arguments,
+                                        const RunWith& with) const {
   testing::ProgramStart start;
   start.program = host("BBS/QUILLET.EXE");
   start.arguments = {"QUILLET.EXE"};
   start.arguments.insert(start.arguments.end(), arguments.begin(), arguments.end());
   start.environment = testing::toolEnvironment();
-  start.environment.push_back("QUILLET_DRIVES=C=" + root_.path());
+  start.environment.push_back("QUILLET_DRIVES=C=" + root_.path() + with.moreDrives);
+  start.environment.insert(start.environment.end(), with.environment.begin(),
+                           with.environment.end());
   start.directory = host("BBS");
-  return testing::runProgram(start);
+  start.input = with.input;
+  return start;
+}
+
+std::string quilletExecutable() {
+  return QUILLET_EXECUTABLE;
 }
 
 std::vector<std::string> splitCommandTail(const std::string& tail) {

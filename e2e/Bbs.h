@@ -29,6 +29,17 @@ class Bbs {
   // file, so the screen comes out plain.
   ProgramOutcome quillet(const std::vector<std::string>& arguments) const;
 
+  // The same run with more: environment variables, further drives, keys typed ahead.
+  struct RunWith {
+    std::vector<std::string> environment;  // "NAME=value", added to the tool environment
+    std::string moreDrives;                // added to QUILLET_DRIVES: ";D=/host/dir"
+    std::string input;
+  };
+  ProgramOutcome quillet(const std::vector<std::string>& arguments, const RunWith& with) const;
+  // How such a run starts, for tests that start it themselves.
+  testing::ProgramStart quilletStart(const std::vector<std::string>& arguments,
+                                     const RunWith& with) const;
+
  private:
   testing::TempDirectory root_;
 };
@@ -37,6 +48,9 @@ class Bbs {
 // in a shell: no drive map (drive C: is the host root) and no QUILLET.EXE on the PATH.
 ProgramOutcome runQuilletFromShell(const std::vector<std::string>& arguments,
                                    const std::string& directory);
+
+// The host path of the quillet built with these tests.
+std::string quilletExecutable();
 
 // The arguments of a command tail: split at blanks, except inside single quotes (a /FMT:
 // template may hold runs of blanks).

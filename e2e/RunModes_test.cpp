@@ -166,6 +166,34 @@ std::string lookupScreen(char lookup, bool hasDiz, bool hasEntry) {
                   "Checking archive for DESC.SDI... not found.\n\n";
 }
 
+// The screen's last line: what became of the files.
+std::string countsLine(const std::vector<Outcome>& outcomes) {
+  int written = 0, replaced = 0, dizAdded = 0, infoLines = 0, skipped = 0;
+  for (const Outcome outcome : outcomes) {
+    switch (outcome) {
+      case Outcome::kEntryWritten:
+        ++written;
+        break;
+      case Outcome::kEntryReplaced:
+        ++replaced;
+        break;
+      case Outcome::kDizAdded:
+      case Outcome::kDizUpdated:
+        ++dizAdded;
+        break;
+      case Outcome::kInfoAdded:
+        ++infoLines;
+        break;
+      default:
+        ++skipped;
+        break;
+    }
+  }
+  return "Written: " + std::to_string(written) + "  Replaced: " + std::to_string(replaced) +
+         "  DIZ added: " + std::to_string(dizAdded) + "  Info lines: " + std::to_string(infoLines) +
+         "  Skipped: " + std::to_string(skipped) + "  Failed: 0\n\n";
+}
+
 bool changesArchive(Outcome outcome) {
   return outcome == Outcome::kDizAdded || outcome == Outcome::kDizUpdated;
 }
@@ -323,7 +351,11 @@ class RunModes : public ::testing::TestWithParam<std::tuple<std::string, std::si
     if (!uses(mode(), "/NL")) {
       screen += "Check C:\\BBS\\QUILLET.LOG for results of last process.\n\n";
     }
-    return screen;
+    std::vector<Outcome> outcomes;
+    for (const FileRule& rule : mode().rules) {
+      outcomes.push_back(rule.outcome);
+    }
+    return screen + countsLine(outcomes);
   }
 
   std::vector<std::string> expectedTree() const {
@@ -524,7 +556,12 @@ class ZipShapes : public ::testing::TestWithParam<bool> {
       }
       screen += actionScreen(outcomeOf(upload), upload.name());
     }
-    return screen + "Check C:\\BBS\\QUILLET.LOG for results of last process.\n\n";
+    std::vector<Outcome> outcomes;
+    for (const ZipUpload& upload : uploads_) {
+      outcomes.push_back(outcomeOf(upload));
+    }
+    return screen + "Check C:\\BBS\\QUILLET.LOG for results of last process.\n\n" +
+           countsLine(outcomes);
   }
 
   std::string expectedLog() const {

@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <ctime>
 
@@ -17,6 +19,13 @@ std::int64_t SystemClock::steadyMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+void SystemClock::pause(std::chrono::milliseconds duration) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
+  const timespec wanted{static_cast<std::time_t>(seconds.count()),
+                        static_cast<long>((duration - seconds).count() * 1000000)};
+  ::nanosleep(&wanted, nullptr);
 }
 
 }  // namespace quillet

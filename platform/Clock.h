@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace quillet {
@@ -21,12 +22,15 @@ class Clock {
   // Milliseconds since a fixed moment, for measuring waits: never goes back, whatever the date
   // and time do.
   virtual std::int64_t steadyMilliseconds() = 0;
+  // Waits, doing nothing, for about that long (a signal may end it early).
+  virtual void pause(std::chrono::milliseconds duration) = 0;
 };
 
 class SystemClock : public Clock {
  public:
   LocalTime now() override;
   std::int64_t steadyMilliseconds() override;
+  void pause(std::chrono::milliseconds duration) override;
 };
 
 }  // namespace quillet

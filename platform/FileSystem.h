@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,6 +83,13 @@ class FileReplacement {
   virtual bool commit() = 0;
 };
 
+// An exclusive lock on a file or directory, held until the object goes; the operating system
+// releases it when the process ends, however it ends, so a killed run never blocks the next.
+class PathLock {
+ public:
+  virtual ~PathLock() = default;
+};
+
 // The DOS file and directory services, on DOS paths ("C:\UPLOAD\TEST.ZIP", "..", "QUILLET", "\").
 // A path without a drive letter is on the current drive; one without a leading backslash is
 // relative to that drive's current directory. Every failing operation raises DosError with the
@@ -93,6 +101,11 @@ class FileSystem {
   // Names (upper case, no directory) of the entries that match `spec` under the DOS wildcard rules
   // and the attribute mask, sorted by name. Never raises: a bad path matches nothing.
   virtual std::vector<std::string> find(std::string_view spec, int attributeMask) = 0;
+
+  // The host paths of the files that `find` leaves out of the same spec because their host names
+  // are no valid 8.3 names (long names, blanks, other characters), sorted; a name matches the
+  // pattern as its first eight and three characters would. Never raises.
+  virtual std::vector<std::string> filesWithoutDosName(std::string_view spec) = 0;
 
   // The current drive's letter ('A' to 'Z').
   virtual char currentDrive() = 0;
@@ -126,6 +139,15 @@ class FileSystem {
 
   // The host path that a DOS path stands for, for handing paths to child processes.
   virtual std::string hostPath(std::string_view path) = 0;
+  // The DOS path that stands for an absolute host path ("C:\UPLOAD\*.*"), upper case; nothing
+  // when no drive holds it. For telling the operator how to write a host path.
+  virtual std::optional<std::string> dosPathOf(std::string_view hostPath) = 0;
+
+  // Takes the exclusive lock on the file or directory `path` without waiting. Nothing when another
+  // process holds it, and nothing when `path` names nothing (any more: the holder may have removed
+  // or replaced it before it let go), so that the caller looks again. A lock taken is on what
+  // `path` names at that moment. Raises DosError when `path` cannot be opened (access denied).
+  virtual std::unique_ptr<PathLock> tryLock(std::string_view path) = 0;
 };
 
 }  // namespace quillet

@@ -1,6 +1,7 @@
 #include "platform/HostFileSystem.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +57,60 @@ void setModificationTime(const std::string& host, std::string_view path,
   }
 }
 
+// An flock on an open descriptor: it lasts while the descriptor is open.
+class HostPathLock : public PathLock {
+ public:
+  explicit HostPathLock(int fd) : fd_(fd) {}
+  ~HostPathLock() override { ::close(fd_); }
+  HostPathLock(const HostPathLock&) = delete;
+  HostPathLock& operator=(const HostPathLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+bool sameInode(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Takes the lock on `fd` without waiting; false when another holds it.
+bool lockedAtOnce(int fd, std::string_view path) {
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      return true;
+    }
+    if (errno == EWOULDBLOCK) {
+      return false;
+    }
+    if (errno != EINTR) {
+      const int error = errno;
+      ::close(fd);
+      raiseErrno(error, std::string(path));
+    }
+  }
+}
+
+// Files answer every mask; directories only one that asks for them.
+bool answersMask(HostKind kind, int attributeMask) {
+  return kind == HostKind::kFile ||
+         (kind == HostKind::kDirectory && (attributeMask & attr::kDirectory) != 0);
+}
+
+// The directory part of a split path, as a DOS path ("." when it has none).
+std::string directorySpec(const DosPathText& text) {
+  std::string spec;
+  if (text.drive != 0) {
+    spec += std::string(1, text.drive) + ":";
+  }
+  if (text.rooted) {
+    spec += "\\";
+  }
+  for (std::size_t i = 0; i < text.components.size(); ++i) {
+    spec += (i == 0 ? "" : "\\") + text.components[i];
+  }
+  return spec.empty() ? "." : spec;
+}
+
 }  // namespace
 
 HostFileSystem::HostFileSystem(DriveMap drives, const std::string& hostWorkingDirectory)
@@ -98,7 +153,7 @@ HostFileSystem::Resolved HostFileSystem::resolve(std::string_view path) {
   resolved.parentExists = true;
   for (std::size_t i = 0; i < components.size(); ++i) {
     const bool last = i + 1 == components.size();
-    const auto name = resolved.parentExists ? matchHostName(host, components[i]) : std::nullopt;
+    const auto name = resolved.parentExists ? names_.match(host, components[i]) : std::nullopt;
     host = joinHost(host, name ? *name : components[i]);
     resolved.components.push_back(upperAscii(components[i]));
     if (!last && (!name || hostKindOf(host) != HostKind::kDirectory)) {
@@ -118,56 +173,99 @@ HostFileSystem::Resolved HostFileSystem::resolveForUse(std::string_view path) {
 }
 
 std::vector<std::string> HostFileSystem::find(std::string_view spec, int attributeMask) {
-  const bool directoriesToo = (attributeMask & attr::kDirectory) != 0;
-  std::vector<std::string> names;
   try {
     DosPathText text = splitDosPath(spec);
     if (text.components.empty()) {
       // A drive or its root names the directory itself.
       const Resolved self = resolve(spec);
-      if (directoriesToo && hostKindOf(self.host) == HostKind::kDirectory) {
-        names.push_back(".");
+      if ((attributeMask & attr::kDirectory) != 0 &&
+          hostKindOf(self.host) == HostKind::kDirectory) {
+        return {"."};
       }
-      return names;
+      return {};
     }
     const std::string pattern = upperAscii(text.components.back());
     if (pattern == "." || pattern == "..") {
       const Resolved self = resolve(spec);
-      if (directoriesToo && self.parentExists && hostKindOf(self.host) == HostKind::kDirectory) {
-        names.push_back(pattern);
+      if ((attributeMask & attr::kDirectory) != 0 && self.parentExists &&
+          hostKindOf(self.host) == HostKind::kDirectory) {
+        return {pattern};
       }
-      return names;
+      return {};
+    }
+    if (isValidDosName(pattern)) {
+      if (auto named = findNamed(spec, pattern, attributeMask)) {
+        return *named;
+      }
     }
     text.components.pop_back();
-    std::string directorySpec;
-    if (text.drive != 0) {
-      directorySpec += std::string(1, text.drive) + ":";
-    }
-    if (text.rooted) {
-      directorySpec += "\\";
-    }
-    for (std::size_t i = 0; i < text.components.size(); ++i) {
-      directorySpec += (i == 0 ? "" : "\\") + text.components[i];
-    }
-    if (directorySpec.empty()) {
-      directorySpec = ".";
-    }
-    const Resolved directory = resolve(directorySpec);
+    const Resolved directory = resolve(directorySpec(text));
     if (!directory.parentExists || hostKindOf(directory.host) != HostKind::kDirectory) {
-      return names;
+      return {};
     }
-    for (const auto& hostName : hostEntries(directory.host)) {
+    return matchingNames(directory.host, pattern, attributeMask);
+  } catch (const DosError&) {
+    return {};
+  }
+}
+
+std::vector<std::string> HostFileSystem::filesWithoutDosName(std::string_view spec) {
+  std::vector<std::string> paths;
+  try {
+    DosPathText text = splitDosPath(spec);
+    if (text.components.empty()) {
+      return paths;
+    }
+    const std::string pattern = upperAscii(text.components.back());
+    text.components.pop_back();
+    const Resolved directory = resolve(directorySpec(text));
+    if (!directory.parentExists || hostKindOf(directory.host) != HostKind::kDirectory) {
+      return paths;
+    }
+    for (const auto& hostName : names_.kept(directory.host)) {
       const std::string name = upperAscii(hostName);
-      if (!isValidDosName(name) || !matchesDosWildcard(pattern, name)) {
-        continue;
-      }
-      const HostKind kind = hostKindOf(joinHost(directory.host, hostName));
-      if (kind == HostKind::kFile || (kind == HostKind::kDirectory && directoriesToo)) {
-        names.push_back(name);
+      const std::string host = joinHost(directory.host, hostName);
+      if (!isValidDosName(name) && matchesDosWildcard(pattern, name) &&
+          hostKindOf(host) == HostKind::kFile) {
+        paths.push_back(host);
       }
     }
   } catch (const DosError&) {
     return {};
+  }
+  return paths;
+}
+
+// One name without wildcards names at most one entry: its directory need not be read. Nothing
+// when the entry found does not answer the mask; another entry of the same name in another
+// letter case still may, and only the directory's listing can tell.
+std::optional<std::vector<std::string>> HostFileSystem::findNamed(std::string_view spec,
+                                                                  const std::string& name,
+                                                                  int attributeMask) {
+  const Resolved resolved = resolve(spec);
+  if (!resolved.parentExists) {
+    return std::vector<std::string>{};
+  }
+  const HostKind kind = hostKindOf(resolved.host);
+  if (kind == HostKind::kMissing) {
+    return std::vector<std::string>{};
+  }
+  if (answersMask(kind, attributeMask)) {
+    return std::vector<std::string>{name};
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> HostFileSystem::matchingNames(const std::string& directory,
+                                                       const std::string& pattern,
+                                                       int attributeMask) {
+  std::vector<std::string> names;
+  for (const auto& hostName : names_.list(directory)) {
+    const std::string name = upperAscii(hostName);
+    if (isValidDosName(name) && matchesDosWildcard(pattern, name) &&
+        answersMask(hostKindOf(joinHost(directory, hostName)), attributeMask)) {
+      names.push_back(name);
+    }
   }
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
@@ -327,6 +425,49 @@ void HostFileSystem::setFileTime(std::string_view path, const HostTime& time) {
 
 std::string HostFileSystem::hostPath(std::string_view path) {
   return resolve(path).host;
+}
+
+std::optional<std::string> HostFileSystem::dosPathOf(std::string_view hostPath) {
+  if (hostPath.empty() || hostPath.front() != '/') {
+    return std::nullopt;
+  }
+  const auto location = drives_.locate(std::string(hostPath));
+  if (!location) {
+    return std::nullopt;
+  }
+  std::string dos = std::string(1, location->drive) + ":";
+  for (const auto& component : location->components) {
+    dos += "\\" + upperAscii(component);
+  }
+  return location->components.empty() ? dos + "\\" : dos;
+}
+
+std::unique_ptr<PathLock> HostFileSystem::tryLock(std::string_view path) {
+  const Resolved resolved = resolve(path);
+  if (!resolved.parentExists) {
+    return nullptr;
+  }
+  // Read-only, and never blocking: the lock needs no more, whatever the path names.
+  const int fd = ::open(resolved.host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) {
+      return nullptr;
+    }
+    raiseErrno(errno, std::string(path));
+  }
+  if (!lockedAtOnce(fd, path)) {
+    ::close(fd);
+    return nullptr;
+  }
+  // The holder we waited for may have removed or replaced what we opened before it let go.
+  struct stat locked {};
+  struct stat named {};
+  if (::fstat(fd, &locked) != 0 || ::stat(resolved.host.c_str(), &named) != 0 ||
+      !sameInode(locked, named)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<HostPathLock>(fd);
 }
 
 }  // namespace quillet

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/DriveMap.h"
 #include "platform/FileSystem.h"
+#include "platform/HostNames.h"
 
 namespace quillet {
 
@@ -19,6 +21,7 @@ class HostFileSystem : public FileSystem {
   HostFileSystem(DriveMap drives, const std::string& hostWorkingDirectory);
 
   std::vector<std::string> find(std::string_view spec, int attributeMask) override;
+  std::vector<std::string> filesWithoutDosName(std::string_view spec) override;
   char currentDrive() override { return current_; }
   void selectDrive(char letter) override;
   std::string currentDirectory(char drive = 0) override;
@@ -35,6 +38,8 @@ class HostFileSystem : public FileSystem {
   HostTime fileTime(std::string_view path) override;
   void setFileTime(std::string_view path, const HostTime& time) override;
   std::string hostPath(std::string_view path) override;
+  std::optional<std::string> dosPathOf(std::string_view hostPath) override;
+  std::unique_ptr<PathLock> tryLock(std::string_view path) override;
 
   const DriveMap& drives() const { return drives_; }
 
@@ -50,8 +55,13 @@ class HostFileSystem : public FileSystem {
   Resolved resolve(std::string_view path);
   // Raises "path not found" unless the directory that holds the path's last component exists.
   Resolved resolveForUse(std::string_view path);
+  std::optional<std::vector<std::string>> findNamed(std::string_view spec, const std::string& name,
+                                                    int attributeMask);
+  std::vector<std::string> matchingNames(const std::string& directory, const std::string& pattern,
+                                         int attributeMask);
 
   DriveMap drives_;
+  HostNameIndex names_;
   char current_ = 'C';
   std::map<char, std::vector<std::string>> currentDirectories_;
 };

@@ -1,7 +1,9 @@
 #include "platform/HostFileSystem.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -48,6 +50,26 @@ TEST(HostFileSystem, FindAppliesWildcardsAndAttributeMasks) {
   EXPECT_TRUE(fs.find("C:\\UPLOAD\\NEW\\*.*", attr::kAnyFile).empty());
 }
 
+// What wildcards leave out for want of a DOS name is named on the host, so that it can be
+// renamed; directories are no files, and the pattern still chooses.
+TEST(HostFileSystem, NamesTheFilesWildcardsLeaveOut) {
+  TempDrive drive;
+  drive.put("UPLOAD/GAME.ZIP", "x");
+  drive.put("UPLOAD/Long file name.zip", "x");
+  drive.put("UPLOAD/toolongname.zip", "x");
+  drive.put("UPLOAD/Caf\xc3\xa9 menu.arj", "x");
+  drive.put("UPLOAD/CAF\xc3\xa9.ARJ", "x");  // high bytes make no bad DOS name
+  drive.makeDirectory("UPLOAD/Long folder");
+  auto& fs = drive.fs();
+  EXPECT_EQ(fs.filesWithoutDosName("C:\\UPLOAD\\*.*"),
+            (std::vector<std::string>{drive.host("UPLOAD/Caf\xc3\xa9 menu.arj"),
+                                      drive.host("UPLOAD/Long file name.zip"),
+                                      drive.host("UPLOAD/toolongname.zip")}));
+  EXPECT_EQ(fs.filesWithoutDosName("C:\\UPLOAD\\*.ARJ"),
+            std::vector<std::string>{drive.host("UPLOAD/Caf\xc3\xa9 menu.arj")});
+  EXPECT_TRUE(fs.filesWithoutDosName("C:\\MISSING\\*.*").empty());
+}
+
 TEST(HostFileSystem, ResolvesComponentsWithoutRegardToCaseExactMatchFirst) {
   TempDrive drive;
   drive.put("Pcb/Main/dir1", "lower");
@@ -60,6 +82,44 @@ TEST(HostFileSystem, ResolvesComponentsWithoutRegardToCaseExactMatchFirst) {
   file->write("x");
   file->close();
   EXPECT_TRUE(drive.exists("Pcb/Main/NEW.DIR"));
+}
+
+// Names are looked up in a listing kept from an earlier read of the folder; what changed on the
+// host since (by another program, outside this file system) must show all the same.
+TEST(HostFileSystem, NamesFollowTheHostAfterTheFolderWasRead) {
+  TempDrive drive;
+  drive.put("UPLOAD/game.zip", "x");
+  drive.put("UPLOAD/tool.arj", "x");
+  auto& fs = drive.fs();
+  ASSERT_EQ(fs.find("C:\\UPLOAD\\*.*", attr::kAnyFile),
+            (std::vector<std::string>{"GAME.ZIP", "TOOL.ARJ"}));
+  ASSERT_EQ(fs.hostPath("C:\\UPLOAD\\GAME.ZIP"), drive.host("UPLOAD/game.zip"));
+
+  drive.put("UPLOAD/new.lzh", "x");                        // arrived after the listing
+  std::filesystem::remove(drive.host("UPLOAD/game.zip"));  // gone, and back in another case
+  drive.put("UPLOAD/Game.Zip", "y");
+  std::filesystem::remove(drive.host("UPLOAD/tool.arj"));  // gone for good
+  drive.makeDirectory("UPLOAD/ADIR");
+
+  EXPECT_EQ(fs.hostPath("C:\\UPLOAD\\NEW.LZH"), drive.host("UPLOAD/new.lzh"));
+  EXPECT_EQ(fs.hostPath("C:\\UPLOAD\\GAME.ZIP"), drive.host("UPLOAD/Game.Zip"));
+  EXPECT_EQ(fs.find("C:\\UPLOAD\\new.lzh", attr::kAnyFile), std::vector<std::string>{"NEW.LZH"});
+  EXPECT_TRUE(fs.find("C:\\UPLOAD\\TOOL.ARJ", attr::kAnyFile).empty());
+  EXPECT_TRUE(fs.find("C:\\UPLOAD\\ADIR", attr::kAnyFile).empty());
+  EXPECT_EQ(fs.find("C:\\UPLOAD\\ADIR", attr::kDirectory), std::vector<std::string>{"ADIR"});
+  EXPECT_EQ(fs.find("C:\\UPLOAD\\*.*", attr::kAnyFile),
+            (std::vector<std::string>{"GAME.ZIP", "NEW.LZH"}));
+}
+
+// The way back, for telling the operator how to write a host path as a DOS path.
+TEST(HostFileSystem, GivesTheDosPathOfAHostPath) {
+  TempDrive drive(true);
+  auto& fs = drive.fs();
+  EXPECT_EQ(fs.dosPathOf(drive.host("Upload/*.*")), "C:\\UPLOAD\\*.*");
+  EXPECT_EQ(fs.dosPathOf(drive.host()), "C:\\");
+  EXPECT_EQ(fs.dosPathOf(drive.host("QUILLET", 'D')), "D:\\QUILLET");
+  EXPECT_EQ(fs.dosPathOf("/nowhere/near/the/drives"), std::nullopt);
+  EXPECT_EQ(fs.dosPathOf("UPLOAD/*.*"), std::nullopt);
 }
 
 TEST(HostFileSystem, DotDotNeverLeavesTheDrive) {
@@ -186,6 +246,48 @@ TEST(HostFileSystem, ExactTimesRoundTripInAnyYear) {
   }
   EXPECT_THROW(fs.setFileTime("C:\\MISSING.ZIP", HostTime{}), DosError);
   EXPECT_THROW(fs.fileTime("C:\\MISSING.ZIP"), DosError);
+}
+
+// One holder at a time, across processes; a holder that dies without letting go leaves nothing
+// behind; a place that is not there is not locked (the caller makes it and looks again).
+TEST(HostFileSystem, LocksAreExclusiveAndEndWithTheirHolder) {
+  TempDrive drive;
+  drive.makeDirectory("QUILLET");
+  drive.put("PCB/DIR1", "entry\r\n");
+  auto& fs = drive.fs();
+  EXPECT_EQ(fs.tryLock("C:\\MISSING"), nullptr);
+  EXPECT_EQ(fs.tryLock("C:\\NODIR\\DIR1"), nullptr);
+  for (const char* path : {"C:\\QUILLET", "C:\\pcb\\dir1"}) {
+    SCOPED_TRACE(path);
+    auto held = fs.tryLock(path);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(fs.tryLock(path), nullptr) << "held";
+    held.reset();
+    held = fs.tryLock(path);
+    EXPECT_NE(held, nullptr) << "let go";
+    held.reset();
+
+    // A child takes the lock and is killed while it holds it.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      auto lock = fs.tryLock(path);
+      const char taken = lock != nullptr ? 'y' : 'n';
+      (void)!::write(ready[1], &taken, 1);
+      ::pause();
+      ::_exit(0);
+    }
+    char taken = 0;
+    ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+    EXPECT_EQ(taken, 'y');
+    EXPECT_EQ(fs.tryLock(path), nullptr) << "held by the child";
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_NE(fs.tryLock(path), nullptr) << "the child is gone, and its lock with it";
+  }
 }
 
 }  // namespace

@@ -40,22 +40,51 @@ std::vector<std::string> hostEntries(const std::string& directory) {
   return names;
 }
 
-std::optional<std::string> matchHostName(const std::string& directory,
-                                         const std::string& component) {
-  if (hostKindOf(directory + "/" + component) != HostKind::kMissing) {
+std::string joinHost(const std::string& root, const std::string& name) {
+  return root == "/" ? "/" + name : root + "/" + name;
+}
+
+std::optional<std::string> HostNameIndex::match(const std::string& directory,
+                                                const std::string& component) {
+  if (hostKindOf(joinHost(directory, component)) != HostKind::kMissing) {
     return component;
   }
-  const std::string wanted = upperAscii(component);
-  for (const auto& name : hostEntries(directory)) {
-    if (upperAscii(name) == wanted) {
+  const auto kept = listings_.find(directory);
+  if (kept != listings_.end()) {
+    const auto name = lookUp(kept->second, component);
+    if (name && hostKindOf(joinHost(directory, *name)) != HostKind::kMissing) {
       return name;
     }
   }
-  return std::nullopt;
+  list(directory);
+  return lookUp(listings_.at(directory), component);
 }
 
-std::string joinHost(const std::string& root, const std::string& name) {
-  return root == "/" ? "/" + name : root + "/" + name;
+const std::vector<std::string>& HostNameIndex::list(const std::string& directory) {
+  if (listings_.size() >= kMostListings && listings_.count(directory) == 0) {
+    listings_.clear();
+  }
+  Listing& listing = listings_[directory];
+  listing.names = hostEntries(directory);
+  listing.byUpperName.clear();
+  for (const auto& name : listing.names) {
+    listing.byUpperName.try_emplace(upperAscii(name), name);
+  }
+  return listing.names;
+}
+
+const std::vector<std::string>& HostNameIndex::kept(const std::string& directory) {
+  const auto listing = listings_.find(directory);
+  return listing != listings_.end() ? listing->second.names : list(directory);
+}
+
+std::optional<std::string> HostNameIndex::lookUp(const Listing& listing,
+                                                 const std::string& component) const {
+  const auto found = listing.byUpperName.find(upperAscii(component));
+  if (found == listing.byUpperName.end()) {
+    return std::nullopt;
+  }
+  return found->second;
 }
 
 }  // namespace quillet

@@ -147,6 +147,7 @@ class HostReplacement : public FileReplacement {
       raiseErrno(errno, copyDosPath_);
     }
     committed_ = true;
+    keepLateAppends();
     syncFolder();
     return true;
   }
@@ -159,6 +160,25 @@ class HostReplacement : public FileReplacement {
     }
     if (::fchmod(copyFd_.get(), state_.st_mode & 07777) != 0) {
       raiseErrno(errno, copyDosPath_);
+    }
+  }
+
+  // A writer that does not take the lock may have appended to the old file between the check and
+  // the rename: those bytes go after the new content. Past the commit point nothing may fail, so
+  // this is done as far as it can be.
+  void keepLateAppends() {
+    struct stat old {};
+    if (::fstat(held_.get(), &old) != 0 || old.st_size <= state_.st_size) {
+      return;
+    }
+    std::string late(static_cast<std::size_t>(old.st_size - state_.st_size), '\0');
+    const ssize_t got = ::pread(held_.get(), late.data(), late.size(), state_.st_size);
+    if (got <= 0) {
+      return;
+    }
+    const Descriptor now(::open(target_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    if (now.get() >= 0 && ::write(now.get(), late.data(), static_cast<std::size_t>(got)) == got) {
+      ::fsync(now.get());
     }
   }
 

@@ -21,6 +21,7 @@ volatile sig_atomic_t terminalIsRaw = 0;
 // Standard input is a terminal: raw mode whenever the program is in the foreground.
 volatile sig_atomic_t rawWanted = 0;
 volatile sig_atomic_t interruptsSeen = 0;
+volatile sig_atomic_t secondInterruptStatus = 0;
 bool interruptPending = false;
 int interruptsReported = 0;
 
@@ -28,7 +29,7 @@ void onSignal(int) {
   interruptsSeen = interruptsSeen + 1;
   if (interruptsSeen >= 2) {
     restoreTerminal();
-    ::_exit(0);  // every way out of the program ends with status 0
+    ::_exit(secondInterruptStatus);
   }
 }
 
@@ -138,6 +139,10 @@ void restoreTerminal() {
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
     terminalIsRaw = 0;
   }
+}
+
+void setSecondInterruptStatus(int status) {
+  secondInterruptStatus = status;
 }
 
 ConsoleKeyboard::ConsoleKeyboard() {

@@ -39,4 +39,7 @@ class ConsoleKeyboard : public Keyboard {
 // Puts the terminal back as it was, if raw mode changed it. Safe to call more than once.
 void restoreTerminal();
 
+// The exit status of a program that a second interrupt ends at once (0 unless set).
+void setSecondInterruptStatus(int status);
+
 }  // namespace quillet

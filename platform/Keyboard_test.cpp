@@ -107,7 +107,8 @@ class TerminalChild {
 
 void say(int report, int value) {
   const auto byte = static_cast<unsigned char>(value);
-  static_cast<void>(::write(report, &byte, 1));
+  // The child reports through a pipe the parent reads to its end; a lost byte shows there.
+  [[maybe_unused]] const ssize_t written = ::write(report, &byte, 1);
 }
 
 // Polls until a key comes, for at most a few seconds.

@@ -1,5 +1,6 @@
 #include "platform/Screen.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +48,10 @@ void AnsiScreen::bell() {
   out_ << '\a' << std::flush;
 }
 
+void AnsiScreen::hint(std::string_view line) {
+  hints_ << line << std::endl;
+}
+
 PlainScreen::~PlainScreen() {
   if (!rightTrimmed(line_).empty()) {
     endLine();
@@ -90,13 +95,32 @@ void PlainScreen::newLine() {
   endLine();
 }
 
+void PlainScreen::hint(std::string_view line) {
+  out_ << std::flush;
+  hints_ << line << std::endl;
+}
+
+namespace {
+
+// A terminal that says it has fewer than 80 columns or 25 rows cannot show the screen; one that
+// says nothing of its size is taken at its word.
+bool tooSmall(int fd) {
+  winsize size{};
+  if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+    return false;
+  }
+  return size.ws_col < Screen::kColumns || size.ws_row < Screen::kRows;
+}
+
+}  // namespace
+
 std::unique_ptr<Screen> makeConsoleScreen() {
   const char* term = std::getenv("TERM");
   const bool dumb = term == nullptr || std::string_view(term) == "dumb" || *term == '\0';
-  if (::isatty(STDOUT_FILENO) && !dumb) {
-    return std::make_unique<AnsiScreen>(std::cout);
+  if (::isatty(STDOUT_FILENO) && !dumb && !tooSmall(STDOUT_FILENO)) {
+    return std::make_unique<AnsiScreen>(std::cout, std::cerr);
   }
-  return std::make_unique<PlainScreen>(std::cout);
+  return std::make_unique<PlainScreen>(std::cout, std::cerr);
 }
 
 }  // namespace quillet

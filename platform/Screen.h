@@ -22,6 +22,9 @@ class Screen {
   // Ends the line: the cursor goes to column 1 of the next row (the screen scrolls at the bottom).
   virtual void newLine() = 0;
   virtual void bell() = 0;
+  // A line of help for the operator beside the screen, on standard error: what the DOS texts on
+  // the screen cannot say about the host. The screen itself does not change.
+  virtual void hint(std::string_view line) = 0;
 
   void writeLine(std::string_view text) {
     write(text);
@@ -32,7 +35,7 @@ class Screen {
 // A terminal: ANSI sequences for clearing and cursor positions.
 class AnsiScreen : public Screen {
  public:
-  explicit AnsiScreen(std::ostream& out) : out_(out) {}
+  AnsiScreen(std::ostream& out, std::ostream& hints) : out_(out), hints_(hints) {}
   // Ends a line left open, so that what the terminal shows next starts on a line of its own.
   ~AnsiScreen() override;
   AnsiScreen(const AnsiScreen&) = delete;
@@ -42,9 +45,11 @@ class AnsiScreen : public Screen {
   void write(std::string_view text) override;
   void newLine() override;
   void bell() override;
+  void hint(std::string_view line) override;
 
  private:
   std::ostream& out_;
+  std::ostream& hints_;
   bool lineOpen_ = false;  // the cursor stands after column 1
 };
 
@@ -53,22 +58,25 @@ class AnsiScreen : public Screen {
 // bell and clearing print nothing.
 class PlainScreen : public Screen {
  public:
-  explicit PlainScreen(std::ostream& out) : out_(out) {}
+  PlainScreen(std::ostream& out, std::ostream& hints) : out_(out), hints_(hints) {}
   ~PlainScreen() override;
   void clear() override;
   void locate(int row, int column) override;
   void write(std::string_view text) override;
   void newLine() override;
   void bell() override {}
+  void hint(std::string_view line) override;
 
  private:
   void endLine();
   std::ostream& out_;
+  std::ostream& hints_;
   std::string line_;
   bool lastWasBlank_ = true;
 };
 
-// The screen for standard output: ANSI on a terminal, plain text otherwise or when TERM is dumb.
+// The screen for standard output: ANSI on a terminal, plain text otherwise, when TERM is dumb, or
+// when the terminal is smaller than 80 x 25.
 std::unique_ptr<Screen> makeConsoleScreen();
 
 }  // namespace quillet

@@ -32,8 +32,9 @@ TEST(MemoryScreen, WritesAtRowsAndColumnsWrapsAndScrolls) {
 
 TEST(PlainScreen, ReadsAsALog) {
   std::ostringstream out;
+  std::ostringstream hints;
   {
-    PlainScreen screen(out);
+    PlainScreen screen(out, hints);
     screen.clear();
     screen.writeLine("Quillet v3.0");
     screen.newLine();
@@ -51,22 +52,27 @@ TEST(PlainScreen, ReadsAsALog) {
     screen.newLine();
     screen.newLine();
     screen.bell();
+    screen.hint("Quote DOS paths for the shell.");
     screen.write("Done.");
   }
   EXPECT_EQ(out.str(),
             "Quillet v3.0\n\nProcessing file 1 of 2\n\nChecking archive A.ZIP - Archive type is "
             "ZIP\n\nDone.\n");
+  EXPECT_EQ(hints.str(), "Quote DOS paths for the shell.\n");
 }
 
 TEST(AnsiScreen, SendsCursorSequences) {
   std::ostringstream out;
-  AnsiScreen screen(out);
+  std::ostringstream hints;
+  AnsiScreen screen(out, hints);
   screen.clear();
   screen.locate(4, 48);
   screen.write("x");
   screen.newLine();
   screen.bell();
+  screen.hint("beside the screen");
   EXPECT_EQ(out.str(), "\x1b[2J\x1b[H\x1b[4;48Hx\r\n\a");
+  EXPECT_EQ(hints.str(), "beside the screen\n");
 }
 
 // The help screen's last line has no line end; the shell's prompt must not be glued to it.
@@ -78,7 +84,7 @@ TEST(AnsiScreen, EndsAnOpenLineWhenTheProgramEnds) {
   for (const auto& c : {Case{false, "as normal.\r\n"}, Case{true, "as normal.\r\n"}}) {
     std::ostringstream out;
     {
-      AnsiScreen screen(out);
+      AnsiScreen screen(out, out);
       screen.write("as normal.");
       if (c.endLine) {
         screen.newLine();
@@ -89,7 +95,7 @@ TEST(AnsiScreen, EndsAnOpenLineWhenTheProgramEnds) {
   for (const int column : {1, 48}) {
     std::ostringstream out;
     {
-      AnsiScreen screen(out);
+      AnsiScreen screen(out, out);
       screen.write("x");
       screen.locate(9, column);
     }

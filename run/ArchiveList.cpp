@@ -22,3 +22,15 @@ std::vector<std::string> buildArchiveList(RunContext& run) {
 }
 
 }  // namespace quillet
+
+namespace quillet {
+
+std::vector<std::string> filesWithoutDosName(RunContext& run) {
+  const std::string& spec = run.options.archiveSpec;
+  if (spec.find('*') == std::string::npos) {
+    return {};
+  }
+  return run.fs().filesWithoutDosName(spec);
+}
+
+}  // namespace quillet

@@ -17,12 +17,53 @@ namespace quillet {
 
 namespace {
 
+// What became of the files of a run, for its last screen line.
+struct Counts {
+  std::size_t written = 0;
+  std::size_t replaced = 0;
+  std::size_t dizAdded = 0;
+  std::size_t infoLines = 0;
+  std::size_t skipped = 0;
+  std::size_t failed = 0;
+
+  void add(FileOutcome outcome) {
+    switch (outcome) {
+      case FileOutcome::kEntryWritten:
+        ++written;
+        break;
+      case FileOutcome::kEntryReplaced:
+        ++replaced;
+        break;
+      case FileOutcome::kDizAdded:
+        ++dizAdded;
+        break;
+      case FileOutcome::kInfoLine:
+        ++infoLines;
+        break;
+      case FileOutcome::kLeftAlone:
+        ++skipped;
+        break;
+      case FileOutcome::kFailed:
+        ++failed;
+        break;
+    }
+  }
+
+  std::string line() const {
+    return "Written: " + std::to_string(written) + "  Replaced: " + std::to_string(replaced) +
+           "  DIZ added: " + std::to_string(dizAdded) +
+           "  Info lines: " + std::to_string(infoLines) + "  Skipped: " + std::to_string(skipped) +
+           "  Failed: " + std::to_string(failed);
+  }
+};
+
 // Where the loop stands between files.
 struct Batch {
   std::vector<std::string> names;
   std::string resultsLine;
   ArchiveType type;  // of the last file that reached the kind test
   bool aborted = false;
+  Counts counts;
 };
 
 enum class Next { kGoOn, kStop };
@@ -35,6 +76,26 @@ void openRunLog(RunContext& run) {
   run.nameFile(path);
   run.log.open(run.fs(), path);
   run.logStamped(" Began processing PCBoard DIR " + run.options.dirFile);
+}
+
+// A host name shown in a log line: control characters would break the line (or make others).
+std::string printable(std::string name) {
+  for (char& c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      c = '?';
+    }
+  }
+  return name;
+}
+
+// The wildcard cannot show files whose host names are no DOS names; the sysop hears of each, to
+// rename it.
+void logFilesWithoutDosName(RunContext& run, Batch& batch) {
+  for (const auto& host : filesWithoutDosName(run)) {
+    run.logLine(printable(host) + " skipped.  No DOS name: rename it to an 8.3 name");
+    ++batch.counts.skipped;
+  }
 }
 
 // These archivers write over the screen; the next file starts on a fresh one.
@@ -55,6 +116,7 @@ Next processFile(RunContext& run, Batch& batch, DirFile& dir, const std::string&
     run.screen().bell();
     batch.resultsLine = "File " + path + " does not exist!";
     run.screen().writeLine(batch.resultsLine);
+    ++batch.counts.failed;
     return Next::kStop;
   }
   run.screen().locate(6, 1);
@@ -64,9 +126,10 @@ Next processFile(RunContext& run, Batch& batch, DirFile& dir, const std::string&
   run.screen().newLine();
   if (batch.type.kind == ArchiveKind::kUnknown) {
     run.logLine(path + " skipped.  UNKNOWN archive type");
+    ++batch.counts.skipped;
     return Next::kGoOn;
   }
-  decideFile(run, dir, name, batch.type, batch.resultsLine);
+  batch.counts.add(decideFile(run, dir, name, batch.type, batch.resultsLine));
   return Next::kGoOn;
 }
 
@@ -103,14 +166,17 @@ void showSummary(RunContext& run, const Batch& batch) {
     screen.writeLine("Check " + run.homeDirectory + "QUILLET.LOG for results of last process.");
     screen.newLine();
   }
+  screen.writeLine(batch.counts.line());
+  screen.newLine();
 }
 
 }  // namespace
 
-void runBatch(RunContext& run) {
+RunEnd runBatch(RunContext& run) {
   Batch batch;
   batch.names = buildArchiveList(run);
   openRunLog(run);
+  logFilesWithoutDosName(run, batch);
   // What the run decided for the DIR file is written before the run ends, however it ends.
   DirFile dir(run, batch.names);
   try {
@@ -122,6 +188,7 @@ void runBatch(RunContext& run) {
   }
   showSummary(run, batch);
   run.stage = Stage::kBatchDone;
+  return batch.aborted ? RunEnd::kAborted : RunEnd::kNormal;
 }
 
 }  // namespace quillet

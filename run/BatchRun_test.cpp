@@ -162,7 +162,35 @@ TEST(BatchRun, MissingFileEndsTheLoopAsDone) {
   EXPECT_EQ(t.screen.bells(), 1);
   EXPECT_EQ(t.homeLog(), logOf({kBegin, neither("A.ZIP"), neither("B.ZIP"), kDone}));
   EXPECT_EQ(t.screen.row(7), "Check C:\\BIN\\QUILLET.LOG for results of last process.");
+  EXPECT_EQ(t.screen.row(9),
+            "Written: 0  Replaced: 0  DIZ added: 0  Info lines: 0  Skipped: 2  Failed: 1");
   EXPECT_FALSE(t.workDirectoryLeft());
+}
+
+// A wildcard cannot show a file whose host name is no DOS name; the log names each on the host,
+// whatever bytes its name holds, so that the sysop can rename it. A single archive is no
+// wildcard.
+TEST(BatchRun, FilesWithoutADosNameAreLoggedAndCounted) {
+  Installation t;
+  t.drive.put("UPLOAD/A.ZIP", testing::zipBytes());
+  t.drive.put("UPLOAD/My game.zip", testing::zipBytes());
+  t.drive.put("UPLOAD/two\r\nlines.zip", testing::zipBytes());
+  t.start("C:\\UPLOAD\\*.*" + kDir);
+  EXPECT_EQ(checkedArchives(t.screen), std::vector<std::string>{"A.ZIP"});
+  EXPECT_TRUE(shows(t.screen, "Processing file 1 of 1"));
+  const std::string upload = t.drive.host("UPLOAD/");
+  EXPECT_EQ(t.homeLog(),
+            logOf({kBegin, upload + "My game.zip skipped.  No DOS name: rename it to an 8.3 name",
+                   upload + "two??lines.zip skipped.  No DOS name: rename it to an 8.3 name",
+                   neither("A.ZIP"), kDone}));
+  EXPECT_EQ(t.screen.row(9),
+            "Written: 0  Replaced: 0  DIZ added: 0  Info lines: 0  Skipped: 3  Failed: 0");
+
+  Installation one;
+  one.drive.put("UPLOAD/A.ZIP", testing::zipBytes());
+  one.drive.put("UPLOAD/My game.zip", testing::zipBytes());
+  one.start("C:\\UPLOAD\\A.ZIP" + kDir);
+  EXPECT_EQ(one.homeLog(), logOf({kBegin, neither("A.ZIP"), kDone}));
 }
 
 TEST(BatchRun, EscapeStopsBeforeTheNextFile) {

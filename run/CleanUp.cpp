@@ -1,5 +1,7 @@
 #include "run/CleanUp.h"
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,13 +26,35 @@ bool workDirectoryExists(RunContext& run) {
   return dos::EXISTS(run.fs(), bare, attr::kDirectory);
 }
 
-std::vector<std::string> readAllLines(DosFile& file) {
-  std::vector<std::string> lines;
+// The work log's lines, each ended by CR LF, as one text.
+std::string workLogText(DosFile& file) {
+  std::string text;
   dos::TextReader reader(file);
   while (!reader.atEnd()) {
-    lines.push_back(reader.readLine());
+    text += reader.readLine();
+    text += "\r\n";
   }
-  return lines;
+  return text;
+}
+
+// Another run that ends at the same moment appends its lines too: each run appends under the home
+// log's lock, in one write, so that the lines of a run stay whole and together. A Quillet run holds
+// that lock for one write; a holder that keeps it longer is something else, and the lines go in
+// without the lock rather than not at all (one write that appends does not mix with another).
+std::unique_ptr<PathLock> lockHomeLog(RunContext& run, const std::string& path) {
+  constexpr std::chrono::milliseconds kPoll{10};
+  constexpr std::chrono::milliseconds kLongestWait{10000};
+  for (std::chrono::milliseconds waited{0}; waited < kLongestWait; waited += kPoll) {
+    if (!existsNamed(run, path)) {
+      openNamed(run, path, OpenMode::kAppend)->close();
+    }
+    run.nameFile(path);
+    if (auto lock = run.fs().tryLock(path)) {
+      return lock;
+    }
+    run.platform.clock.pause(kPoll);
+  }
+  return nullptr;
 }
 
 // The home log only grows: the work log's lines go to its end, in order. They are all read before
@@ -41,13 +65,13 @@ void mergeRunLog(RunContext& run) {
   if (!dos::EXISTS(run.fs(), workLog, attr::kAnyFile)) {
     return;
   }
-  auto homeLog = openNamed(run, run.homeDirectory + kLogName, OpenMode::kAppend);
   auto source = openNamed(run, workLog, OpenMode::kInput);
-  const std::vector<std::string> lines = readAllLines(*source);
-  for (const auto& line : lines) {
-    dos::writeLine(*homeLog, line);
-  }
+  const std::string lines = workLogText(*source);
   source->close();
+  const std::string homeLogPath = run.homeDirectory + kLogName;
+  const auto lock = lockHomeLog(run, homeLogPath);
+  auto homeLog = openNamed(run, homeLogPath, OpenMode::kAppend);
+  homeLog->write(lines);
   homeLog->close();
 }
 
@@ -76,6 +100,8 @@ void CleanUp(RunContext& run) {
   mergeRunLog(run);
   deleteWorkFiles(run);
   leaveWorkDirectory(run);
+  // Let go only now: a run waiting for the work directory finds it gone, and makes it anew.
+  run.workDirectoryLock.reset();
 }
 
 }  // namespace quillet

@@ -5,6 +5,7 @@
 #include "dos/Exists.h"
 #include "platform/DosError.h"
 #include "platform/testing/FileSystemWrapper.h"
+#include "run/testing/Installation.h"
 #include "state/testing/TestRun.h"
 
 namespace quillet {
@@ -61,6 +62,22 @@ TEST(CleanUp, AHomeLogThatNamesTheWorkLogIsCopiedOnceNotWithoutEnd) {
   CleanUp(run);
   EXPECT_FALSE(t.drive.exists("QUILLET", 'D'));
   EXPECT_EQ(disk.currentDrive(), 'C');
+}
+
+// The home log is appended to under its lock. One that another holds too long (no Quillet run
+// does) gets the run's lines all the same, after the wait.
+TEST(CleanUp, TheHomeLogIsAppendedToUnderItsLock) {
+  testing::Installation t;
+  t.drive.put("BIN/QUILLET.LOG", "an earlier run\r\n");
+  const auto other = t.drive.fs().tryLock("C:\\BIN\\QUILLET.LOG");
+  ASSERT_NE(other, nullptr);
+  t.start("C:\\UPLOAD\\*.* C:\\PCB\\UPLOAD.DIR");
+  EXPECT_EQ(t.clock.paused(), std::chrono::seconds(10));
+  EXPECT_EQ(t.homeLog(),
+            "an earlier run\r\n"
+            "07-23-1993 - 14:05:08 Began processing PCBoard DIR C:\\PCB\\UPLOAD.DIR\r\n"
+            "07-23-1993 - 14:05:08 --- DONE --- Process successful!\r\n");
+  EXPECT_FALSE(t.workDirectoryLeft());
 }
 
 }  // namespace

@@ -5,10 +5,14 @@
 namespace quillet {
 
 std::string rawCommandLine(std::string_view tail) {
+  return upperAscii(receivedCommandLine(tail));
+}
+
+std::string receivedCommandLine(std::string_view tail) {
   const auto end = tail.find_first_of(std::string_view("\r\0", 2));
   tail = tail.substr(0, end);
   const auto first = tail.find_first_not_of(' ');
-  return upperAscii(first == std::string_view::npos ? std::string_view() : tail.substr(first));
+  return std::string(first == std::string_view::npos ? std::string_view() : tail.substr(first));
 }
 
 std::string trimmedCommandLine(std::string_view raw) {

@@ -9,6 +9,8 @@ namespace quillet {
 // The command tail as the program reads it: leading blanks removed, a to z in upper case, cut
 // before the first CR or NUL. Trailing blanks stay.
 std::string rawCommandLine(std::string_view tail);
+// The same, with its letters as they were typed: what the program received.
+std::string receivedCommandLine(std::string_view tail);
 
 // The raw line without leading and trailing blanks.
 std::string trimmedCommandLine(std::string_view raw);

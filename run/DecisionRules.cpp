@@ -72,50 +72,56 @@ void report(RunContext& run, std::string& resultsLine, const std::string& logTex
   resultsLine = resultsText;
 }
 
-void decideInfoOnly(RunContext& run, DirFile& dir, const std::string& archiveName,
-                    const ArchiveType& type, const Findings& found, std::string& resultsLine) {
+FileOutcome decideInfoOnly(RunContext& run, DirFile& dir, const std::string& archiveName,
+                           const ArchiveType& type, const Findings& found,
+                           std::string& resultsLine) {
   // The quick check's match is looser than the update's: the update can still find no entry line.
   if (found.dirEntryFound && dir.refreshInfoLine(archiveName, type)) {
     const std::string text = "Info line added to " + archiveName + "'s description";
     report(run, resultsLine, text, text);
-    return;
+    return FileOutcome::kInfoLine;
   }
   const std::string text = "No PCB description found for " + archiveName;
   run.logLine(text);
   run.screen().writeLine(text);
+  return FileOutcome::kLeftAlone;
 }
 
-void writeEntryFromDescription(RunContext& run, DirFile& dir, const std::string& archiveName,
-                               const ArchiveType& type, const Findings& found,
-                               std::string& resultsLine) {
+FileOutcome writeEntryFromDescription(RunContext& run, DirFile& dir, const std::string& archiveName,
+                                      const ArchiveType& type, const Findings& found,
+                                      std::string& resultsLine) {
   const RunOptions& options = run.options;
   run.stage = Stage::kWritingEntry;
   if (!dir.writeEntry(archiveName, found.descriptionKind, type)) {
     const std::string text =
         "DIR entry not written for " + archiveName + ": archive date could not be read";
     report(run, resultsLine, text, text);
-  } else if (options.replacePcb) {
+    return FileOutcome::kFailed;
+  }
+  if (options.replacePcb) {
     const std::string text =
         "Replaced PCBoard description using FILE_ID.DIZ for file " + archiveName;
     report(run, resultsLine, text, text);
-  } else {
-    report(run, resultsLine, "FILE_ID.DIZ added to directory listing for file " + archiveName,
-           "FILE_ID.DIZ description added to directory " + options.dirFile);
+    return FileOutcome::kEntryReplaced;
   }
+  report(run, resultsLine, "FILE_ID.DIZ added to directory listing for file " + archiveName,
+         "FILE_ID.DIZ description added to directory " + options.dirFile);
+  return FileOutcome::kEntryWritten;
 }
 
-void addDizFromDirEntry(RunContext& run, DirFile& dir, const std::string& archiveName,
-                        const ArchiveType& type, const Findings& found, std::string& resultsLine) {
+FileOutcome addDizFromDirEntry(RunContext& run, DirFile& dir, const std::string& archiveName,
+                               const ArchiveType& type, const Findings& found,
+                               std::string& resultsLine) {
   const RunOptions& options = run.options;
   run.stage = Stage::kAddingDiz;
   if (options.cdRom) {
-    return;  // archives on a CD-ROM are never written
+    return FileOutcome::kLeftAlone;  // archives on a CD-ROM are never written
   }
   const std::string archivePath = options.archiveDir + archiveName;
   if (!addFileIdDiz(run, archiveName, type, found.descriptionKind)) {
     report(run, resultsLine, "FILE_ID.DIZ could not be added to " + archivePath,
            "FILE_ID.DIZ could not be added to archive " + archivePath);
-    return;
+    return FileOutcome::kFailed;
   }
   dir.updateSize(archiveName);  // the archive grew
   if (options.replaceDiz) {
@@ -125,14 +131,14 @@ void addDizFromDirEntry(RunContext& run, DirFile& dir, const std::string& archiv
     report(run, resultsLine, "FILE_ID.DIZ added to " + archivePath + " using PCBoard description",
            "FILE_ID.DIZ Added to archive " + archivePath);
   }
+  return FileOutcome::kDizAdded;
 }
 
-void decide(RunContext& run, DirFile& dir, const std::string& archiveName, const ArchiveType& type,
-            const Findings& found, std::string& resultsLine) {
+FileOutcome decide(RunContext& run, DirFile& dir, const std::string& archiveName,
+                   const ArchiveType& type, const Findings& found, std::string& resultsLine) {
   const RunOptions& options = run.options;
   if (options.infoOnly) {
-    decideInfoOnly(run, dir, archiveName, type, found, resultsLine);
-    return;
+    return decideInfoOnly(run, dir, archiveName, type, found, resultsLine);
   }
   if (!isKnown(found.descriptionKind)) {
     raiseInternalError();
@@ -141,14 +147,17 @@ void decide(RunContext& run, DirFile& dir, const std::string& archiveName, const
   if (!hasDescriptionFile && !found.dirEntryFound) {
     report(run, resultsLine, "No FILE_ID.DIZ or PCB description found for " + archiveName,
            "No Descriptions exist for " + archiveName + " or " + options.dirFile);
-  } else if (hasDescriptionFile && found.dirEntryFound) {
+    return FileOutcome::kLeftAlone;
+  }
+  if (hasDescriptionFile && found.dirEntryFound) {
     report(run, resultsLine, "FILE_ID.DIZ and PCB description already exist for " + archiveName,
            "Descriptions already exist for " + archiveName + " and " + options.dirFile);
-  } else if (hasDescriptionFile) {
-    writeEntryFromDescription(run, dir, archiveName, type, found, resultsLine);
-  } else {
-    addDizFromDirEntry(run, dir, archiveName, type, found, resultsLine);
+    return FileOutcome::kLeftAlone;
   }
+  if (hasDescriptionFile) {
+    return writeEntryFromDescription(run, dir, archiveName, type, found, resultsLine);
+  }
+  return addDizFromDirEntry(run, dir, archiveName, type, found, resultsLine);
 }
 
 }  // namespace
@@ -158,20 +167,21 @@ DescriptionLookups archiveAndDirLookups(DirFile& dir) {
           [&dir](RunContext&, const std::string& archiveName) { return dir.lookUp(archiveName); }};
 }
 
-void decideFile(RunContext& run, DirFile& dir, const std::string& archiveName,
-                const ArchiveType& type, std::string& resultsLine) {
-  decideFile(run, dir, archiveName, type, resultsLine, archiveAndDirLookups(dir));
+FileOutcome decideFile(RunContext& run, DirFile& dir, const std::string& archiveName,
+                       const ArchiveType& type, std::string& resultsLine) {
+  return decideFile(run, dir, archiveName, type, resultsLine, archiveAndDirLookups(dir));
 }
 
-void decideFile(RunContext& run, DirFile& dir, const std::string& archiveName,
-                const ArchiveType& type, std::string& resultsLine,
-                const DescriptionLookups& lookups) {
+FileOutcome decideFile(RunContext& run, DirFile& dir, const std::string& archiveName,
+                       const ArchiveType& type, std::string& resultsLine,
+                       const DescriptionLookups& lookups) {
   const std::optional<Findings> found =
       run.options.checkPcbOnly ? lookUpDirEntryFirst(run, archiveName, type, lookups)
                                : lookUpDescriptionFileFirst(run, archiveName, type, lookups);
-  if (found) {
-    decide(run, dir, archiveName, type, *found, resultsLine);
+  if (!found) {
+    return FileOutcome::kLeftAlone;
   }
+  return decide(run, dir, archiveName, type, *found, resultsLine);
 }
 
 }  // namespace quillet

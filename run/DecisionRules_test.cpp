@@ -83,13 +83,15 @@ struct Rig {
   }
 
   // The file decided and what it changed in the DIR file committed, as the batch does.
-  void decide(RunContext& run) {
+  FileOutcome decide(RunContext& run) {
     const std::vector<std::string> names = {UploadRun::kArchive};
     DirFile dir(run, names);
-    decideFile(run, dir, UploadRun::kArchive, u.zip(), results, lookups());
+    const FileOutcome outcome =
+        decideFile(run, dir, UploadRun::kArchive, u.zip(), results, lookups());
     dir.commit();
+    return outcome;
   }
-  void decide() { decide(u.run()); }
+  FileOutcome decide() { return decide(u.run()); }
 
   bool addRan() const {
     for (const std::string& line : u.shell.lines) {
@@ -116,6 +118,22 @@ struct Rig {
 };
 
 enum class Action { kNone, kEntryWritten, kDizPut, kInfoLine };
+
+// What the counts at the end of the run make of an action.
+FileOutcome outcomeOf(Action action, Mode mode) {
+  switch (action) {
+    case Action::kEntryWritten:
+      return mode == Mode::kRP || mode == Mode::kCDRP ? FileOutcome::kEntryReplaced
+                                                      : FileOutcome::kEntryWritten;
+    case Action::kDizPut:
+      return FileOutcome::kDizAdded;
+    case Action::kInfoLine:
+      return FileOutcome::kInfoLine;
+    case Action::kNone:
+      break;
+  }
+  return FileOutcome::kLeftAlone;
+}
 
 TEST(DecisionRules, EveryRowInEveryRunMode) {
   struct Row {
@@ -171,7 +189,7 @@ TEST(DecisionRules, EveryRowInEveryRunMode) {
     const std::string what = "mode " + std::to_string(static_cast<int>(row.mode)) + ", kind " +
                              std::to_string(static_cast<int>(row.has.kind)) + ", entry " +
                              std::to_string(row.has.entry);
-    rig.decide();
+    EXPECT_EQ(rig.decide(), outcomeOf(row.action, row.mode)) << what;
 
     EXPECT_EQ(rig.calls, row.lookups) << what;
     EXPECT_EQ(rig.u.log(), row.log.empty() ? "" : row.log + "\r\n") << what;
@@ -204,7 +222,7 @@ TEST(DecisionRules, FailedActionsAreReportedAsFailures) {
   {
     Rig rig({DescriptionKind::kNone, true});
     rig.u.archiver.add = testing::FakeArchiver::Add::kFailsUntouched;
-    rig.decide();
+    EXPECT_EQ(rig.decide(), FileOutcome::kFailed);
     EXPECT_EQ(rig.u.log(), "FILE_ID.DIZ could not be added to " + kPath + "\r\n");
     EXPECT_EQ(rig.results, "FILE_ID.DIZ could not be added to archive " + kPath);
   }
@@ -225,7 +243,7 @@ TEST(DecisionRules, FailedActionsAreReportedAsFailures) {
     RunContext& run = rig.u.through(fs);
     rig.u.run().log.close();
     run.log.open(fs, run.workDirectory + "QUILLET.LOG");
-    rig.decide(run);
+    EXPECT_EQ(rig.decide(run), FileOutcome::kFailed);
     run.log.close();
     const std::string text = "DIR entry not written for TEST.ZIP: archive date could not be read";
     EXPECT_EQ(rig.u.log(), text + "\r\n");
@@ -237,7 +255,7 @@ TEST(DecisionRules, FailedActionsAreReportedAsFailures) {
     Rig rig({DescriptionKind::kNone, true});
     setMode(Mode::kIO, rig.u.run().options);
     rig.u.putDir(crlf({"TEST.ZIPPED       1  01-01-90  other"}));
-    rig.decide();
+    EXPECT_EQ(rig.decide(), FileOutcome::kLeftAlone);
     EXPECT_EQ(rig.u.log(), kNoPcb + "\r\n");
     EXPECT_EQ(rig.results, kPrevious);
     EXPECT_NE(rig.u.t.screen.transcript().find(kNoPcb), std::string::npos);

@@ -6,6 +6,7 @@
 
 #include "dos/Exists.h"
 #include "dos/TextLines.h"
+#include "platform/DosError.h"
 #include "run/StopNow.h"
 #include "state/CurrentFile.h"
 #include "state/RunContext.h"
@@ -36,16 +37,24 @@ std::optional<std::string> searchPathValue(const std::vector<std::string>& strin
   return std::nullopt;
 }
 
-std::optional<std::string> searchPath(RunContext& run) {
+// The PATH's directories in their order, each with a final backslash ("\\" for an empty piece).
+std::vector<std::string> searchPathPlaces(RunContext& run) {
+  std::vector<std::string> places;
   const auto value = searchPathValue(run.platform.environment.strings());
   if (!value) {
-    return std::nullopt;
+    return places;
   }
   const std::string pieces = *value + ";";
   std::size_t start = 0;
   for (auto end = pieces.find(';'); end != std::string::npos; end = pieces.find(';', start)) {
-    const std::string place = withFinalBackslash(pieces.substr(start, end - start));
+    places.push_back(withFinalBackslash(pieces.substr(start, end - start)));
     start = end + 1;
+  }
+  return places;
+}
+
+std::optional<std::string> searchPath(RunContext& run) {
+  for (const auto& place : searchPathPlaces(run)) {
     if (holdsProgram(run, place)) {
       return place;
     }
@@ -53,7 +62,39 @@ std::optional<std::string> searchPath(RunContext& run) {
   return std::nullopt;
 }
 
-[[noreturn]] void reportNoHome(RunContext& run) {
+// The host path of a DOS directory, or what stands in its way.
+std::string hostPlace(RunContext& run, const std::string& dosDirectory) {
+  try {
+    return run.fs().hostPath(dosDirectory);
+  } catch (const DosError&) {
+    return "no such drive";
+  }
+}
+
+// Where the program looked, by DOS and host path, and the link that makes the start directory
+// the home directory.
+void hintWhereLooked(RunContext& run, const std::string& startDirectory) {
+  const std::string current = withFinalBackslash(dos::withoutNul(startDirectory));
+  run.screen().hint(
+      "QUILLET.EXE was looked for in the current directory and the PATH directories:");
+  run.screen().hint("  " + current + "  (" + hostPlace(run, current) + ")");
+  for (const auto& place : searchPathPlaces(run)) {
+    run.screen().hint("  " + place + "  (" + hostPlace(run, place) + ")");
+  }
+  if (run.settings.drivesMapped) {
+    run.screen().hint("PATH directories outside the drives of QUILLET_DRIVES are not searched.");
+  }
+  const std::string program =
+      run.settings.programPath.empty() ? "/usr/bin/quillet" : run.settings.programPath;
+  std::string home = hostPlace(run, current);
+  if (!home.ends_with('/')) {
+    home += '/';
+  }
+  run.screen().hint("To make the current directory Quillet's home: ln -s " + program + " " + home +
+                    std::string(kProgramFile));
+}
+
+[[noreturn]] void reportNoHome(RunContext& run, const std::string& startDirectory) {
   constexpr std::string_view kLines[] = {"Program error... Unable to locate QUILLET.EXE",
                                          "Program must be within your path or current directory"};
   run.screen().newLine();
@@ -65,7 +106,8 @@ std::optional<std::string> searchPath(RunContext& run) {
     dos::writeLine(*report, line);
   }
   report->close();
-  stopNow();
+  hintWhereLooked(run, startDirectory);
+  stopNow(RunEnd::kErrorReport);
 }
 
 }  // namespace
@@ -78,7 +120,7 @@ std::string LocateHome(RunContext& run, const std::string& startDirectory) {
   if (auto found = searchPath(run)) {
     return *found;
   }
-  reportNoHome(run);
+  reportNoHome(run, startDirectory);
 }
 
 }  // namespace quillet

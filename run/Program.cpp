@@ -8,6 +8,7 @@
 #include "diag/InternalError.h"
 #include "run/BatchRun.h"
 #include "run/CleanUp.h"
+#include "run/Settings.h"
 #include "run/StartUp.h"
 #include "run/StopNow.h"
 #include "state/RunContext.h"
@@ -48,10 +49,11 @@ void report(RunContext& run, const RunFailure& failure) {
 // clean-up. The clean-up after a normal end is still a step of the run: when it fails, the failure
 // is reported like any other and the clean-up is tried once more. A failure inside the report or
 // the clean-up that follows it is not trapped again: it leaves this function.
-void runToTheEnd(RunContext& run) {
-  std::optional<RunFailure> failure = trapped([&run] {
+RunEnd runToTheEnd(RunContext& run) {
+  RunEnd end = RunEnd::kNormal;
+  std::optional<RunFailure> failure = trapped([&run, &end] {
     startUp(run);
-    runBatch(run);
+    end = runBatch(run);
   });
   if (!failure) {
     failure = trapped([&run] { CleanUp(run); });
@@ -59,30 +61,38 @@ void runToTheEnd(RunContext& run) {
   if (failure) {
     report(run, *failure);
     CleanUp(run);
+    return failure->internal ? RunEnd::kInternalError : RunEnd::kErrorReport;
   }
+  return end;
 }
 
-void closeTrace(RunContext& run) {
+// Closes the trace; a failure there is the run's last.
+RunEnd closeTrace(RunContext& run, RunEnd end) {
   try {
     run.trace.close();
   } catch (const std::exception& failure) {
     showFailedEnd(run, runTimeErrorNumber(failure), failure.what());
+    return RunEnd::kErrorReport;
   }
+  return end;
 }
 
 }  // namespace
 
 int runQuillet(RunContext& run) {
+  RunEnd end = RunEnd::kNormal;
   try {
-    runToTheEnd(run);
-  } catch (const StopNow&) {
+    end = runToTheEnd(run);
+  } catch (const StopNow& stop) {
+    end = stop.end;
   } catch (const std::exception& failure) {
     showFailedEnd(run, runTimeErrorNumber(failure), failure.what());
+    end = RunEnd::kErrorReport;
   } catch (const InternalErrorRaised&) {
     showFailedEnd(run, run_time_error::kInternalError, {});
+    end = RunEnd::kInternalError;
   }
-  closeTrace(run);
-  return 0;
+  return exitStatusFor(closeTrace(run, end), run.settings);
 }
 
 }  // namespace quillet

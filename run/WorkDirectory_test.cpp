@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/DriveMap.h"
 #include "platform/HostFileSystem.h"
+#include "platform/Keyboard.h"
+#include "run/Settings.h"
 #include "run/testing/Installation.h"
 
 namespace quillet {
@@ -121,6 +124,63 @@ TEST(WorkDirectory, RefusesTheHomeDirectoryReachedThroughAnotherDrive) {
   EXPECT_EQ(t.screen.row(6),
             "INVALID WORK DRIVE - D:\\QUILLET\\ holds QUILLET.EXE and would be emptied!");
   EXPECT_EQ(t.drive.read("QUILLET/QUILLET.EXE"), "MZ");
+}
+
+// Another run holds the work directory: this one waits, says so, and when ESC or the end of the
+// wait stops it, it has touched nothing: the other run's files, log and lock are as they were.
+TEST(WorkDirectory, AnotherRunIsWaitedForUntilEscOrTheLimit) {
+  struct Case {
+    std::string name;
+    bool escape;
+    std::string last;  // the screen's last line
+    RunEnd end;
+    std::chrono::milliseconds waited;
+  };
+  const Case cases[] = {
+      {"escape", true, "Process aborted by operator while waiting: nothing was done.",
+       RunEnd::kAborted, std::chrono::milliseconds(0)},
+      {"limit", false,
+       "Another Quillet run still uses C:\\QUILLET\\ after 3 seconds: nothing was done.",
+       RunEnd::kGaveUpWaiting, std::chrono::seconds(3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation t;
+    t.drive.put("UPLOAD/A.ZIP", testing::zipBytes());
+    t.drive.put("QUILLET/QUILLET.LOG", "the other run's line\r\n");
+    t.drive.put("QUILLET/FILE_ID.DIZ", "the other run's archive\r\n");
+    const auto other = t.drive.fs().tryLock("C:\\QUILLET");
+    ASSERT_NE(other, nullptr);
+    if (c.escape) {
+      t.keyboard.type(kEscapeKey);
+    }
+    t.settings.lockWait = std::chrono::seconds(3);
+    t.settings.exitStatus = true;
+    EXPECT_EQ(t.start(kOneFile + " /WKC: /DEBUG"), exitStatusFor(c.end, t.settings));
+    const std::string waiting = "Waiting for another Quillet run using C:\\QUILLET\\ ...";
+    EXPECT_EQ(t.screen.row(6), waiting);
+    EXPECT_EQ(t.screen.row(7), c.last);
+    EXPECT_TRUE(t.drive.read("QUILLET.DBG").ends_with(waiting + "\r\n"));
+    EXPECT_EQ(t.clock.paused(), c.waited);
+    EXPECT_EQ(t.drive.read("QUILLET/QUILLET.LOG"), "the other run's line\r\n");
+    EXPECT_EQ(t.drive.read("QUILLET/FILE_ID.DIZ"), "the other run's archive\r\n");
+    EXPECT_FALSE(t.drive.exists("BIN/QUILLET.LOG"));
+    EXPECT_FALSE(t.drive.exists("BIN/QUILLET.ERR"));
+    EXPECT_EQ(t.drive.fs().tryLock("C:\\QUILLET"), nullptr) << "still the other run's";
+  }
+}
+
+// The lock is held to the end of the clean-up and let go with the directory gone; the next run
+// makes the directory anew and takes its lock.
+TEST(WorkDirectory, RunsOneAfterAnotherEachTakeTheLock) {
+  Installation t;
+  t.drive.put("UPLOAD/A.ZIP", testing::zipBytes());
+  t.start(kOneFile);
+  t.start(kOneFile);
+  EXPECT_EQ(t.screen.transcript().find("Waiting"), std::string::npos);
+  EXPECT_EQ(t.last->workDirectoryLock, nullptr);
+  EXPECT_FALSE(t.workDirectoryLeft());
+  EXPECT_NE(t.drive.fs().tryLock("C:\\BIN\\QUILLET.LOG"), nullptr) << "the home log let go";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 #include "state/DebugTrace.h"
 #include "state/RunLog.h"
 #include "state/RunOptions.h"
+#include "state/RunSettings.h"
 #include "state/Stage.h"
 
 namespace quillet {
@@ -19,6 +21,7 @@ class RunContext {
 
   Platform& platform;
   RunOptions options;
+  RunSettings settings;
   std::string rawCommandLine;        // upper case, leading blanks removed
   std::string startDirectory;        // as CURPATH gives it, final NUL included
   std::string homeDirectory;         // ends with a backslash; empty until found
@@ -26,6 +29,7 @@ class RunContext {
   Stage stage = Stage::kNotStarted;  // shown by the internal-error report
   DebugTrace trace;
   RunLog log;
+  std::unique_ptr<PathLock> workDirectoryLock;  // held from the set-up to the end of the clean-up
 
   FileSystem& fs() { return platform.fs; }
   Screen& screen() { return platform.screen; }

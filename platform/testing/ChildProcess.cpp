@@ -41,47 +41,62 @@ std::vector<char*> pointersTo(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-ProgramOutcome runProgram(const ProgramStart& start) {
-  return runProgramKilledAfter(start, std::chrono::microseconds::max());
-}
-
-ProgramOutcome runProgramKilledAfter(const ProgramStart& start, std::chrono::microseconds delay) {
-  const bool killing = delay != std::chrono::microseconds::max();
-  const TempDirectory capture;
-  const std::string in = capture.path() + "/in";
-  const std::string out = capture.path() + "/out";
-  const std::string err = capture.path() + "/err";
+int startProgram(const ProgramStart& start, const std::string& captureDirectory) {
+  const std::string in = captureDirectory + "/in";
   writeHostFile(in, start.input);
   const pid_t child = ::fork();
   if (child == 0) {
-    if (killing) {
-      ::setpgid(0, 0);
-    }
-    becomeProgram(start, in, out, err);
+    becomeProgram(start, in, captureDirectory + "/out", captureDirectory + "/err");
   }
+  return child;
+}
+
+ProgramOutcome outcomeOf(int waitStatus, const std::string& captureDirectory) {
   ProgramOutcome outcome;
+  outcome.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+  outcome.out = readHostFile(captureDirectory + "/out");
+  outcome.err = readHostFile(captureDirectory + "/err");
+  return outcome;
+}
+
+ProgramOutcome runProgram(const ProgramStart& start) {
+  const TempDirectory capture;
+  const pid_t child = startProgram(start, capture.path());
   if (child < 0) {
-    return outcome;
+    return ProgramOutcome{};
   }
   int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return outcomeOf(status, capture.path());
+}
+
+ProgramOutcome runProgramKilledAfter(const ProgramStart& start, std::chrono::microseconds delay) {
+  const TempDirectory capture;
+  const std::string in = capture.path() + "/in";
+  writeHostFile(in, start.input);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setpgid(0, 0);
+    becomeProgram(start, in, capture.path() + "/out", capture.path() + "/err");
+  }
+  if (child < 0) {
+    return ProgramOutcome{};
+  }
+  ::setpgid(child, child);  // on both sides, so that no kill comes before it
+  const auto deadline = std::chrono::steady_clock::now() + delay;
+  int status = 0;
   pid_t ended = 0;
-  if (killing) {
-    ::setpgid(child, child);  // set on both sides, so that no kill comes before it
-    const auto deadline = std::chrono::steady_clock::now() + delay;
-    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 &&
-           std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    if (ended == 0) {
-      ::kill(-child, SIGKILL);
-    }
+  while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  if (ended == 0) {
+    ::kill(-child, SIGKILL);
   }
   while (ended <= 0 && (ended = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
   }
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  outcome.out = readHostFile(out);
-  outcome.err = readHostFile(err);
-  return outcome;
+  return outcomeOf(status, capture.path());
 }
 
 std::vector<std::string> toolEnvironment() {

@@ -26,9 +26,16 @@ struct ProgramOutcome {
 // a full pipe.
 ProgramOutcome runProgram(const ProgramStart& start);
 
-// Runs the program in a process group of its own and, unless it ends first, kills the group
-// (the program and every process it started) with SIGKILL after `delay`, as a power cut would.
-// The outcome's status is -1 when it was killed.
+// The two halves of runProgram, for tests that let programs run side by side: starts the program
+// without waiting (its input, output and errors in files "in", "out" and "err" of
+// `captureDirectory`) and returns its process id, or -1; then reads the outcome of its wait
+// status.
+int startProgram(const ProgramStart& start, const std::string& captureDirectory);
+ProgramOutcome outcomeOf(int waitStatus, const std::string& captureDirectory);
+
+// Runs the program in a process group of its own and, unless it ends first, kills the group (the
+// program and every process it started) with SIGKILL after `delay`, as a power cut would. The
+// outcome's status is -1 when it was killed.
 ProgramOutcome runProgramKilledAfter(const ProgramStart& start, std::chrono::microseconds delay);
 
 // The environment every program of the tests runs in: UTC, the C locale, no terminal.

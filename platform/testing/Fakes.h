@@ -3,6 +3,7 @@
 // Stand-ins for the machine, for tests: a clock, a keyboard, an environment and a command
 // interpreter that do what the test tells them and nothing else.
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -33,9 +34,13 @@ class FakeClock : public Clock {
                60000 +
            time_.second * 1000;
   }
+  // A pause returns at once; the clock counts it. The time shown does not move.
+  void pause(std::chrono::milliseconds duration) override { paused_ += duration; }
+  std::chrono::milliseconds paused() const { return paused_; }
 
  private:
   LocalTime time_;
+  std::chrono::milliseconds paused_{0};
 };
 
 // Keys given in advance, for tests.

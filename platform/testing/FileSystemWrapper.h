@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ class FileSystemWrapper : public FileSystem {
 
   std::vector<std::string> find(std::string_view spec, int attributeMask) override {
     return target_.find(spec, attributeMask);
+  }
+  std::vector<std::string> filesWithoutDosName(std::string_view spec) override {
+    return target_.filesWithoutDosName(spec);
   }
   char currentDrive() override { return target_.currentDrive(); }
   void selectDrive(char letter) override { target_.selectDrive(letter); }
@@ -48,6 +52,12 @@ class FileSystemWrapper : public FileSystem {
     target_.setFileTime(path, time);
   }
   std::string hostPath(std::string_view path) override { return target_.hostPath(path); }
+  std::optional<std::string> dosPathOf(std::string_view hostPath) override {
+    return target_.dosPathOf(hostPath);
+  }
+  std::unique_ptr<PathLock> tryLock(std::string_view path) override {
+    return target_.tryLock(path);
+  }
 
  protected:
   FileSystem& target() { return target_; }

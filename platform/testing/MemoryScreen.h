@@ -18,6 +18,7 @@ class MemoryScreen : public Screen {
   void write(std::string_view text) override;
   void newLine() override;
   void bell() override { ++bells_; }
+  void hint(std::string_view line) override { hints_ += std::string(line) + "\n"; }
 
   // The text of a row (1 to 25), trailing blanks removed.
   std::string row(int row) const;
@@ -31,6 +32,8 @@ class MemoryScreen : public Screen {
   int clears() const { return clears_; }
   // Everything ever written, line ends as "\n", for checks of order across clears and scrolling.
   const std::string& transcript() const { return transcript_; }
+  // The hint lines, each ended by "\n".
+  const std::string& hints() const { return hints_; }
 
  private:
   void scroll();
@@ -40,6 +43,7 @@ class MemoryScreen : public Screen {
   int bells_ = 0;
   int clears_ = 0;
   std::string transcript_;
+  std::string hints_;
 };
 
 }  // namespace quillet::testing

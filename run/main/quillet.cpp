@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/Clock.h"
 #include "platform/DriveMap.h"
@@ -16,6 +17,7 @@
 #include "platform/Platform.h"
 #include "platform/Screen.h"
 #include "run/Program.h"
+#include "run/Settings.h"
 #include "state/RunContext.h"
 
 namespace {
@@ -28,19 +30,42 @@ std::string programPath(const char* invokedAs) {
   return unknown ? std::string(invokedAs) : self.string();
 }
 
+// The settings from the environment; what is malformed is refused before anything is touched.
+quillet::RunSettings readSettings(const char* program) {
+  using namespace quillet;
+  RunSettings settings;
+  settings.exitStatus = exitStatusSetting(std::getenv("QUILLET_EXIT_STATUS"));
+  settings.lockWait = lockWaitSetting(std::getenv("QUILLET_LOCK_WAIT"));
+  settings.drivesMapped = std::getenv("QUILLET_DRIVES") != nullptr;
+  settings.programPath = program;
+  return settings;
+}
+
+// A malformed QUILLET_EXIT_STATUS still asks for an exit status: whoever set it wants to hear.
+int refusedStatus() {
+  const char* asked = std::getenv("QUILLET_EXIT_STATUS");
+  quillet::RunSettings settings;
+  settings.exitStatus = asked != nullptr && *asked != '\0' && std::string_view(asked) != "0";
+  return quillet::exitStatusFor(quillet::RunEnd::kRefused, settings);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace quillet;
   std::optional<DriveMap> drives;
   std::chrono::seconds archiverLimit{};
+  RunSettings settings;
+  const std::string program = programPath(argv[0]);
   try {
+    settings = readSettings(program.c_str());
     drives = DriveMap::fromEnvironment();
     archiverLimit = archiverTimeLimit(std::getenv("QUILLET_ARCHIVER_TIMEOUT"));
   } catch (const std::invalid_argument& error) {
     std::cerr << error.what() << '\n';
-    return 0;
+    return refusedStatus();
   }
+  setSecondInterruptStatus(exitStatusFor(RunEnd::kAborted, settings));
   std::error_code noDirectory;
   const auto start = std::filesystem::current_path(noDirectory);
   HostFileSystem fs(*drives, noDirectory ? std::string() : start.string());
@@ -48,8 +73,9 @@ int main(int argc, char** argv) {
   ConsoleKeyboard keyboard;
   SystemClock clock;
   HostEnvironment environment(argc, argv, *drives);
-  HostCommandInterpreter shell(fs, findDosarc(programPath(argv[0])), archiverLimit);
+  HostCommandInterpreter shell(fs, findDosarc(program), archiverLimit);
   Platform platform{fs, *screen, keyboard, clock, environment, shell};
   RunContext run(platform);
+  run.settings = settings;
   return runQuillet(run);
 }

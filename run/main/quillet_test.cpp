@@ -114,7 +114,10 @@ TEST_F(Installed, RunsAWildcardAndLeavesOnlyTheLog) {
                     "Processing file 2 of 2\n\nChecking archive README.1ST "
                     "- Archive type is UNKNOWN\n\n"))
       << outcome.out;
-  EXPECT_TRUE(outcome.out.ends_with("Check C:\\BIN\\QUILLET.LOG for results of last process.\n\n"));
+  EXPECT_TRUE(outcome.out.ends_with(
+      "Check C:\\BIN\\QUILLET.LOG for results of last process.\n\n"
+      "Written: 0  Replaced: 0  DIZ added: 0  Info lines: 0  Skipped: 2  Failed: 0\n\n"))
+      << outcome.out;
   const std::regex log(
       "\\d\\d-\\d\\d-\\d{4} - \\d\\d:\\d\\d:\\d\\d Began processing PCBoard DIR C:\\\\PCB\\\\UPLOAD"
       "\\.DIR\r\nNo FILE_ID\\.DIZ or PCB description found for A\\.ZIP\r\n"
@@ -133,7 +136,10 @@ TEST_F(Installed, EscapeFromStandardInputAbortsTheRun) {
   const ProgramOutcome outcome = run({"C:\\UPLOAD\\A.ZIP", "C:\\PCB\\UPLOAD.DIR"}, "\x1b");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_FALSE(holds(outcome.out, "Checking archive"));
-  EXPECT_TRUE(outcome.out.ends_with("Results:\n\n"));
+  EXPECT_TRUE(
+      outcome.out.ends_with("Results:\n\nWritten: 0  Replaced: 0  DIZ added: 0  Info lines: 0  "
+                            "Skipped: 0  Failed: 0\n\n"))
+      << outcome.out;
   EXPECT_TRUE(readHostFile(root("BIN/QUILLET.LOG"))
                   .ends_with(" --- ABORTED --- Process aborted by operator!\r\n"));
   EXPECT_FALSE(exists("QUILLET"));
@@ -149,8 +155,8 @@ TEST_F(Installed, MalformedDriveMapEndsBeforeAnythingExists) {
 }
 
 TEST_F(Installed, MalformedArchiverTimeLimitEndsBeforeAnythingExists) {
-  const ProgramOutcome outcome = run({"C:\\UPLOAD\\*.*", "C:\\PCB\\UPLOAD.DIR"}, {}, {},
-                                     {"QUILLET_ARCHIVER_TIMEOUT=2m"});
+  const ProgramOutcome outcome =
+      run({"C:\\UPLOAD\\*.*", "C:\\PCB\\UPLOAD.DIR"}, {}, {}, {"QUILLET_ARCHIVER_TIMEOUT=2m"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(outcome.err,

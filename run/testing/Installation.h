@@ -27,6 +27,7 @@ struct Installation : TestRun {
                                   keys != nullptr ? *keys : keyboard, clock, environment,
                                   recorder});
     last.emplace(*lastPlatform);
+    last->settings = settings;
     return runQuillet(*last);
   }
 
@@ -38,6 +39,7 @@ struct Installation : TestRun {
 
   std::vector<std::string> environmentStrings = {"PATH=C:\\BIN"};
   Keyboard* keys = nullptr;  // instead of the scripted keyboard when set
+  RunSettings settings;      // each run's settings
   std::optional<Platform> lastPlatform;
   std::optional<RunContext> last;  // the last run's values, for checks
 };

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "platform/testing/ChildProcess.h"
+#include "platform/testing/TempDrive.h"
+
+namespace quillet::e2e {
+
+// A program started and left running, for tests of runs that overlap: its output goes to files,
+// as with testing::runProgram. A program still running when the object goes is killed.
+class RunningProgram {
+ public:
+  explicit RunningProgram(const testing::ProgramStart& start);
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // Whether it has ended (and then it has been waited for).
+  bool ended();
+  void kill(int signal);
+  // Waits for the end; the exit status is -1 when a signal ended it.
+  testing::ProgramOutcome wait();
+
+ private:
+  testing::TempDirectory capture_;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int status_ = 0;
+};
+
+// Whether the process holds an flock on the file or directory at `hostPath` (as /proc/locks
+// shows it).
+bool holdsLock(pid_t pid, const std::string& hostPath);
+
+// Waits (polling, at most `seconds`) until the program holds an flock on `hostPath`: true when it
+// does, false when it ended or the time ran out first.
+bool awaitLock(RunningProgram& program, const std::string& hostPath, double seconds);
+
+// Takes an flock on `hostPath` without waiting and lets it go: false when another holds it.
+bool lockIsFree(const std::string& hostPath);
+
+// An flock this test process holds on a file or directory, as another run would.
+class HeldLock {
+ public:
+  explicit HeldLock(const std::string& hostPath);
+  ~HeldLock();
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+// A program run on a pseudo-terminal of the given size, as a sysop runs it by hand: what it
+// wrote to the terminal, and its exit status.
+testing::ProgramOutcome runOnTerminal(const testing::ProgramStart& start, int columns, int rows);
+
+}  // namespace quillet::e2e
