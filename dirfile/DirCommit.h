@@ -10,7 +10,8 @@ class RunContext;
 // Writes the edits into the DIR file (run.options.dirFile) as it stands now. Under an exclusive
 // lock on the DIR file, held for this commit only, the file is read, the changed copy is written
 // beside it (UPLOAD.DIR.$$$ for UPLOAD.DIR), put on the disk and put in the file's place in one
-// step; when somebody changed the DIR file meanwhile, it is read and changed again. A DIR file
+// step; lines another writer appended meanwhile go after the new content, and when the DIR file
+// was changed otherwise, it is read and changed again. A DIR file
 // that may not be written is not replaced ("Path/File access error"). On failure the DIR file is
 // as it was, and the DosError goes on with the run's current file naming the file that failed:
 // the DIR file or the copy.

@@ -77,8 +77,9 @@ class FileReplacement {
   // The copy's name for reports: the file's path followed by ".$$$".
   virtual const std::string& copyPath() const = 0;
   // Puts the copy, written to the disk, in the file's place, with the file's permissions and (where
-  // that may be set) its owner, and writes the folder to the disk. Returns false, with nothing put
-  // in place, when the file was changed or replaced since it was opened here: the caller reads it
+  // that may be set) its owner, and writes the folder to the disk. What another writer appended to
+  // the file meanwhile goes after the copy's content. Returns false, with nothing put in place,
+  // when the file was changed otherwise or replaced since it was opened here: the caller reads it
   // again.
   virtual bool commit() = 0;
 };

@@ -52,14 +52,17 @@ class Descriptor {
   int fd_;
 };
 
-// The same file in the same state: identity, length and modification time.
-bool sameState(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
 bool sameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The same file, as it was (length and modification time) or longer: a writer that does not take
+// the lock, such as the BBS recording an upload, appends to it. Anything else (another file put in
+// its place, a shorter one, one rewritten in place) means it has to be read again.
+bool asReadOrAppended(const struct stat& now, const struct stat& read) {
+  const bool unchanged = now.st_size == read.st_size && now.st_mtim.tv_sec == read.st_mtim.tv_sec &&
+                         now.st_mtim.tv_nsec == read.st_mtim.tv_nsec;
+  return sameFile(now, read) && (unchanged || now.st_size > read.st_size);
 }
 
 // The file a name stands for once its links are followed, so that the copy is made beside it and
@@ -139,7 +142,7 @@ class HostReplacement : public FileReplacement {
     copy_->close();
     syncOrRaise(copyFd_.get(), copyDosPath_);
     struct stat now {};
-    if (::stat(target_.c_str(), &now) != 0 || !sameState(now, state_)) {
+    if (::stat(target_.c_str(), &now) != 0 || !asReadOrAppended(now, state_)) {
       return false;
     }
     keepAccess();
@@ -163,9 +166,9 @@ class HostReplacement : public FileReplacement {
     }
   }
 
-  // A writer that does not take the lock may have appended to the old file between the check and
-  // the rename: those bytes go after the new content. Past the commit point nothing may fail, so
-  // this is done as far as it can be.
+  // What a writer that does not take the lock appended to the old file since it was read, up to the
+  // rename, goes after the new content: a busy BBS appends faster than a big DIR file is read
+  // again. Past the commit point nothing may fail, so this is done as far as it can be.
   void keepLateAppends() {
     struct stat old {};
     if (::fstat(held_.get(), &old) != 0 || old.st_size <= state_.st_size) {

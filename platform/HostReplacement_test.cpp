@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/DosError.h"
@@ -92,16 +94,38 @@ TEST(HostReplacement, AFileThatMayNotBeWrittenIsNotHeld) {
             dos_error::kFileNotFound);
 }
 
-TEST(HostReplacement, AFileChangedSinceItWasReadIsNotReplaced) {
-  TempDrive drive;
-  drive.put("PCB/UPLOAD.DIR", "old\r\n");
-  auto replacement = appendThrough(drive, "new\r\n");
-  // The BBS appends an upload without taking the lock.
-  drive.put("PCB/UPLOAD.DIR", "old\r\nBBS\r\n");
-  EXPECT_FALSE(replacement->commit());
-  replacement.reset();
-  EXPECT_EQ(drive.read("PCB/UPLOAD.DIR"), "old\r\nBBS\r\n");
-  EXPECT_FALSE(drive.exists("PCB/UPLOAD.DIR.$$$"));
+TEST(HostReplacement, AppendsMadeMeanwhileAreKeptAnyOtherChangeIsReadAgain) {
+  struct Case {
+    const char* what;
+    std::function<void(TempDrive&)> change;
+    bool committed;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"the BBS appends an upload without taking the lock",
+       [](TempDrive& drive) {
+         std::ofstream(drive.host("PCB/UPLOAD.DIR"), std::ios::app | std::ios::binary) << "BBS\r\n";
+       },
+       true, "old\r\nnew\r\nBBS\r\n"},
+      {"another program puts a new file in its place",
+       [](TempDrive& drive) {
+         drive.put("PCB/OTHER.DIR", "other\r\n");
+         std::filesystem::rename(drive.host("PCB/OTHER.DIR"), drive.host("PCB/UPLOAD.DIR"));
+       },
+       false, "other\r\n"},
+      {"an editor writes it shorter",
+       [](TempDrive& drive) { drive.put("PCB/UPLOAD.DIR", "o\r\n"); }, false, "o\r\n"},
+  };
+  for (const Case& c : cases) {
+    TempDrive drive;
+    drive.put("PCB/UPLOAD.DIR", "old\r\n");
+    auto replacement = appendThrough(drive, "new\r\n");
+    c.change(drive);
+    EXPECT_EQ(replacement->commit(), c.committed) << c.what;
+    replacement.reset();
+    EXPECT_EQ(drive.read("PCB/UPLOAD.DIR"), c.after) << c.what;
+    EXPECT_FALSE(drive.exists("PCB/UPLOAD.DIR.$$$")) << c.what;
+  }
 }
 
 TEST(HostReplacement, OneHolderAtATimeAndTheNextHoldsTheNewFile) {
