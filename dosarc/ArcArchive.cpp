@@ -21,28 +21,6 @@
 namespace dosarc {
 namespace {
 
-// How a listing lays out the members: ARC's layout or PAK's.
-using ListingFormat = std::string (*)(std::span<const ListedMember> members);
-
-// ARC archives, and PAK archives, which begin like ARC archives and so meet ARC commands as often
-// as PAK ones: headers read and stored members added by our own code, distilled PAK members
-// decompressed by our own decoder, the other methods by the Debian unar program.
-class ArcArchive final : public ArchiveKind {
- public:
-  explicit ArcArchive(ListingFormat listingFormat) : listingFormat_(listingFormat) {}
-
-  std::vector<ListedMember> members(const std::filesystem::path& archive) const override;
-  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
-                                         std::string_view name) const override;
-
- private:
-  std::string listing(std::span<const ListedMember> members) const override;
-  void writeAdded(const std::filesystem::path& archive, const AddedFile& file,
-                  ReplacementFile& copy) const override;
-
-  ListingFormat listingFormat_;
-};
-
 constexpr std::string_view kEndOfArchive("\x1A\x00", 2);
 constexpr std::size_t kNameField = 13;
 constexpr int kDistilledMethod = 11;
@@ -142,9 +120,7 @@ std::string keptTail(std::string_view bytes, const ArcHeaders& headers,
          std::string(tail.substr(trailer->size));
 }
 
-}  // namespace
-
-std::vector<ListedMember> ArcArchive::members(const std::filesystem::path& archive) const {
+std::vector<ListedMember> arcMembers(const std::filesystem::path& archive) {
   const ArcHeaders headers = parseArcHeaders(readArchiveBytes(archive));
   std::vector<ListedMember> members;
   for (const ArcEntry& entry : headers.entries) {
@@ -153,12 +129,8 @@ std::vector<ListedMember> ArcArchive::members(const std::filesystem::path& archi
   return members;
 }
 
-std::string ArcArchive::listing(std::span<const ListedMember> members) const {
-  return listingFormat_(members);
-}
-
-std::optional<ExtractedMember> ArcArchive::extract(const std::filesystem::path& archive,
-                                                   std::string_view name) const {
+std::optional<ExtractedMember> arcExtract(const std::filesystem::path& archive,
+                                          std::string_view name) {
   const std::string bytes = readArchiveBytes(archive);
   const ArcHeaders headers = parseArcHeaders(bytes);
   const ArcEntry* entry = lastRootMemberNamed(headers.entries, name, &ArcEntry::name);
@@ -171,8 +143,8 @@ std::optional<ExtractedMember> ArcArchive::extract(const std::filesystem::path& 
   return ExtractedMember{std::move(data), unixFromStamp(stampOf(*entry))};
 }
 
-void ArcArchive::writeAdded(const std::filesystem::path& archive, const AddedFile& file,
-                            ReplacementFile& copy) const {
+void arcWriteAdded(const std::filesystem::path& archive, const AddedFile& file,
+                   ReplacementFile& copy) {
   const std::string bytes = readArchiveBytes(archive);
   const ArcHeaders headers = parseArcHeaders(bytes);
   const std::vector<std::size_t> removed = memberNumbersNamed(headers, file.name);
@@ -180,13 +152,18 @@ void ArcArchive::writeAdded(const std::filesystem::path& archive, const AddedFil
               std::string(kEndOfArchive) + keptTail(bytes, headers, removed));
 }
 
-// ARC and PAK share one module and differ in their listings only.
+}  // namespace
+
+// ARC archives, and PAK archives, which begin like ARC archives and so meet ARC commands as often
+// as PAK ones: headers read and stored members added by our own code, distilled PAK members
+// decompressed by our own decoder, the other methods by the Debian unar program.
 std::unique_ptr<ArchiveKind> makeArcKind() {
-  return std::make_unique<ArcArchive>(&arcListing);
+  return makeKind({arcMembers, arcExtract, arcListing, arcWriteAdded});
 }
 
+// PAK differs from ARC in its listing only.
 std::unique_ptr<ArchiveKind> makePakKind() {
-  return std::make_unique<ArcArchive>(&pakListing);
+  return makeKind({arcMembers, arcExtract, pakListing, arcWriteAdded});
 }
 
 }  // namespace dosarc

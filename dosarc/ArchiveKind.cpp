@@ -58,4 +58,36 @@ void ArchiveKind::add(const std::filesystem::path& archive, const AddedFile& fil
   copy.commit();
 }
 
+namespace {
+
+class ModuleKind final : public ArchiveKind {
+ public:
+  explicit ModuleKind(const KindFunctions& functions) : functions_(functions) {}
+
+  std::vector<ListedMember> members(const std::filesystem::path& archive) const override {
+    return functions_.members(archive);
+  }
+  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
+                                         std::string_view name) const override {
+    return functions_.extract(archive, name);
+  }
+
+ private:
+  std::string listing(std::span<const ListedMember> members) const override {
+    return functions_.listing(members);
+  }
+  void writeAdded(const std::filesystem::path& archive, const AddedFile& file,
+                  ReplacementFile& copy) const override {
+    functions_.writeAdded(archive, file, copy);
+  }
+
+  KindFunctions functions_;
+};
+
+}  // namespace
+
+std::unique_ptr<ArchiveKind> makeKind(const KindFunctions& functions) {
+  return std::make_unique<ModuleKind>(functions);
+}
+
 }  // namespace dosarc

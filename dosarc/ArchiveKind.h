@@ -4,12 +4,13 @@
 //
 // A kind is one archive format as the DOS archiver of that format handles it. dosarc asks a
 // kind for three things only: a listing, one member, and the addition of one member. To add a
-// kind, implement ArchiveKind in its own module, declare the function that makes it in
-// ArchiveKinds.h and give it a row in the table of Archivers.cpp.
+// kind, write its four KindFunctions in a module of its own, declare the function that makes it
+// (with makeKind) in ArchiveKinds.h and give it a row in the table of Archivers.cpp.
 
 #include <cstddef>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,5 +73,18 @@ class ArchiveKind {
   virtual void writeAdded(const std::filesystem::path& archive, const AddedFile& file,
                           ReplacementFile& copy) const = 0;
 };
+
+// What a kind module supplies: the ArchiveKind operations of the same names, as functions.
+struct KindFunctions {
+  std::vector<ListedMember> (*members)(const std::filesystem::path& archive);
+  std::optional<ExtractedMember> (*extract)(const std::filesystem::path& archive,
+                                            std::string_view name);
+  std::string (*listing)(std::span<const ListedMember> members);
+  void (*writeAdded)(const std::filesystem::path& archive, const AddedFile& file,
+                     ReplacementFile& copy);
+};
+
+// The kind made of a module's functions.
+std::unique_ptr<ArchiveKind> makeKind(const KindFunctions& functions);
 
 }  // namespace dosarc

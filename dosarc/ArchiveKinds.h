@@ -1,6 +1,6 @@
 #pragma once
 
-// The archive kinds dosarc serves, one module each. A kind's class stays inside its module; the
+// The archive kinds dosarc serves, one module each. A kind's functions stay inside its module; the
 // table of Archivers.cpp makes kinds through these functions only.
 
 #include <memory>

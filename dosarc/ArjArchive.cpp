@@ -17,24 +17,6 @@ namespace dosarc {
 
 namespace {
 
-// ARJ archives: headers read by our own code (for the listing and the checks), members
-// extracted and added by the Debian arj program, which alone covers every ARJ method.
-class ArjArchive final : public ArchiveKind {
- public:
-  std::vector<ListedMember> members(const std::filesystem::path& archive) const override;
-  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
-                                         std::string_view name) const override;
-
- private:
-  std::string listing(std::span<const ListedMember> members) const override;
-  void writeAdded(const std::filesystem::path& archive, const AddedFile& file,
-                  ReplacementFile& copy) const override;
-};
-
-}  // namespace
-
-namespace {
-
 constexpr std::string_view kEndOfArchive("\x60\xEA\x00\x00", 4);
 constexpr std::size_t kToolOutputLimit = 64 * 1024;
 
@@ -125,9 +107,7 @@ std::string runArjAdd(const std::string& archiveBytes, const AddedFile& file) {
   return readArchiveBytes(archive);
 }
 
-}  // namespace
-
-std::vector<ListedMember> ArjArchive::members(const std::filesystem::path& archive) const {
+std::vector<ListedMember> arjMembers(const std::filesystem::path& archive) {
   const ArjHeaders headers = parseArjHeaders(readArchiveBytes(archive));
   std::vector<ListedMember> members;
   for (const ArjMember& member : headers.members) {
@@ -136,12 +116,8 @@ std::vector<ListedMember> ArjArchive::members(const std::filesystem::path& archi
   return members;
 }
 
-std::string ArjArchive::listing(std::span<const ListedMember> members) const {
-  return arjListing(members);
-}
-
-std::optional<ExtractedMember> ArjArchive::extract(const std::filesystem::path& archive,
-                                                   std::string_view name) const {
+std::optional<ExtractedMember> arjExtract(const std::filesystem::path& archive,
+                                          std::string_view name) {
   const std::string bytes = readArchiveBytes(archive);
   const ArjHeaders headers = parseArjHeaders(bytes);
   const ArjMember* member = lastRootMemberNamed(headers.members, name, &ArjMember::name);
@@ -154,8 +130,8 @@ std::optional<ExtractedMember> ArjArchive::extract(const std::filesystem::path& 
   return ExtractedMember{std::move(data), unixFromStamp(member->stamp())};
 }
 
-void ArjArchive::writeAdded(const std::filesystem::path& archive, const AddedFile& file,
-                            ReplacementFile& copy) const {
+void arjWriteAdded(const std::filesystem::path& archive, const AddedFile& file,
+                   ReplacementFile& copy) {
   const std::string bytes = readArchiveBytes(archive);
   const ArjHeaders headers = parseArjHeaders(bytes);
   if (headers.isEncrypted() || headers.isMultiVolume()) {
@@ -168,8 +144,12 @@ void ArjArchive::writeAdded(const std::filesystem::path& archive, const AddedFil
   copy.append(runArjAdd(withoutMembersNamed(bytes, headers, file.name), file));
 }
 
+}  // namespace
+
+// ARJ archives: headers read by our own code (for the listing and the checks), members
+// extracted and added by the Debian arj program, which alone covers every ARJ method.
 std::unique_ptr<ArchiveKind> makeArjKind() {
-  return std::make_unique<ArjArchive>();
+  return makeKind({arjMembers, arjExtract, arjListing, arjWriteAdded});
 }
 
 }  // namespace dosarc

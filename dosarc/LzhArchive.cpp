@@ -23,24 +23,6 @@ namespace dosarc {
 
 namespace {
 
-// LZH archives: read and decompressed in-process with liblhasa; a member is added by our own
-// code, which drops the old members of that name and appends a stored one.
-class LzhArchive final : public ArchiveKind {
- public:
-  std::vector<ListedMember> members(const std::filesystem::path& archive) const override;
-  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
-                                         std::string_view name) const override;
-
- private:
-  std::string listing(std::span<const ListedMember> members) const override;
-  void writeAdded(const std::filesystem::path& archive, const AddedFile& file,
-                  ReplacementFile& copy) const override;
-};
-
-}  // namespace
-
-namespace {
-
 // A liblhasa reader over archive bytes already in memory.
 class LhaReading {
  public:
@@ -155,9 +137,7 @@ std::string endOf(std::string_view bytes, const LzhHeaders& headers) {
                                           : std::string(1, '\0');
 }
 
-}  // namespace
-
-std::vector<ListedMember> LzhArchive::members(const std::filesystem::path& archive) const {
+std::vector<ListedMember> lzhMembers(const std::filesystem::path& archive) {
   std::string bytes = readArchiveBytes(archive);
   std::vector<ListedMember> members;
   forEachMember(bytes, [&](const LzhEntry& entry, const LHAFileHeader& header, LHAReader*) {
@@ -166,12 +146,8 @@ std::vector<ListedMember> LzhArchive::members(const std::filesystem::path& archi
   return members;
 }
 
-std::string LzhArchive::listing(std::span<const ListedMember> members) const {
-  return lzhListing(members);
-}
-
-std::optional<ExtractedMember> LzhArchive::extract(const std::filesystem::path& archive,
-                                                   std::string_view name) const {
+std::optional<ExtractedMember> lzhExtract(const std::filesystem::path& archive,
+                                          std::string_view name) {
   std::string bytes = readArchiveBytes(archive);
   std::optional<Outcome> last;
   forEachMember(bytes, [&](const LzhEntry& entry, const LHAFileHeader& header, LHAReader* reader) {
@@ -188,16 +164,20 @@ std::optional<ExtractedMember> LzhArchive::extract(const std::filesystem::path& 
   return std::get<ExtractedMember>(std::move(*last));
 }
 
-void LzhArchive::writeAdded(const std::filesystem::path& archive, const AddedFile& file,
-                            ReplacementFile& copy) const {
+void lzhWriteAdded(const std::filesystem::path& archive, const AddedFile& file,
+                   ReplacementFile& copy) {
   const std::string bytes = readArchiveBytes(archive);
   const LzhHeaders headers = parseLzhHeaders(bytes);
   copy.append(withoutMembersNamed(bytes, headers, file.name) + lzhStoredMember(file) +
               endOf(bytes, headers));
 }
 
+}  // namespace
+
+// LZH archives: read and decompressed in-process with liblhasa; a member is added by our own
+// code, which drops the old members of that name and appends a stored one.
 std::unique_ptr<ArchiveKind> makeLzhKind() {
-  return std::make_unique<LzhArchive>();
+  return makeKind({lzhMembers, lzhExtract, lzhListing, lzhWriteAdded});
 }
 
 }  // namespace dosarc

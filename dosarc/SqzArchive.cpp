@@ -20,24 +20,6 @@ namespace dosarc {
 
 namespace {
 
-// SQZ archives, which no Debian program reads: listed by the decode library's reader, every method
-// decompressed by our own decoder, stored members added by our own code.
-class SqzArchive final : public ArchiveKind {
- public:
-  std::vector<ListedMember> members(const std::filesystem::path& archive) const override;
-  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
-                                         std::string_view name) const override;
-
- private:
-  std::string listing(std::span<const ListedMember> members) const override;
-  void writeAdded(const std::filesystem::path& archive, const AddedFile& file,
-                  ReplacementFile& copy) const override;
-};
-
-}  // namespace
-
-namespace {
-
 using SqzMember = decode::SqzMember;
 
 constexpr std::size_t kVersionOffset = 5;
@@ -128,9 +110,7 @@ std::string keptBeforeEnd(std::string_view bytes, const decode::SqzListing& list
   return kept + std::string(bytes.substr(from, listing.insertOffset - from));
 }
 
-}  // namespace
-
-std::vector<ListedMember> SqzArchive::members(const std::filesystem::path& archive) const {
+std::vector<ListedMember> sqzMembers(const std::filesystem::path& archive) {
   const decode::SqzListing listing = wholeListing(readArchiveBytes(archive));
   std::vector<ListedMember> members;
   for (const SqzMember& member : listing.members) {
@@ -139,12 +119,8 @@ std::vector<ListedMember> SqzArchive::members(const std::filesystem::path& archi
   return members;
 }
 
-std::string SqzArchive::listing(std::span<const ListedMember> members) const {
-  return sqzListing(members);
-}
-
-std::optional<ExtractedMember> SqzArchive::extract(const std::filesystem::path& archive,
-                                                   std::string_view name) const {
+std::optional<ExtractedMember> sqzExtract(const std::filesystem::path& archive,
+                                          std::string_view name) {
   const std::string bytes = readArchiveBytes(archive);
   const decode::SqzListing listing = wholeListing(bytes);
   const SqzMember* member = lastRootMemberNamed(listing.members, name, &SqzMember::name);
@@ -157,8 +133,8 @@ std::optional<ExtractedMember> SqzArchive::extract(const std::filesystem::path& 
   return ExtractedMember{std::move(data), unixFromStamp(stampOf(*member))};
 }
 
-void SqzArchive::writeAdded(const std::filesystem::path& archive, const AddedFile& file,
-                            ReplacementFile& copy) const {
+void sqzWriteAdded(const std::filesystem::path& archive, const AddedFile& file,
+                   ReplacementFile& copy) {
   const std::string bytes = readArchiveBytes(archive);
   const decode::SqzListing listing = wholeListing(bytes);
   if ((listing.archiveFlags & kSecurityEnvelope) != 0 || isEncrypted(listing)) {
@@ -168,8 +144,12 @@ void SqzArchive::writeAdded(const std::filesystem::path& archive, const AddedFil
               std::string(bytes.substr(listing.insertOffset)));
 }
 
+}  // namespace
+
+// SQZ archives, which no Debian program reads: listed by the decode library's reader, every method
+// decompressed by our own decoder, stored members added by our own code.
 std::unique_ptr<ArchiveKind> makeSqzKind() {
-  return std::make_unique<SqzArchive>();
+  return makeKind({sqzMembers, sqzExtract, sqzListing, sqzWriteAdded});
 }
 
 }  // namespace dosarc

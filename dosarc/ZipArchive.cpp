@@ -22,23 +22,6 @@ namespace dosarc {
 
 namespace {
 
-// ZIP archives, read and written in-process with libzip; listed as PKUNZIP -V lists them.
-class ZipArchive final : public ArchiveKind {
- public:
-  std::vector<ListedMember> members(const std::filesystem::path& archive) const override;
-  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
-                                         std::string_view name) const override;
-
- private:
-  std::string listing(std::span<const ListedMember> members) const override;
-  void writeAdded(const std::filesystem::path& archive, const AddedFile& file,
-                  ReplacementFile& copy) const override;
-};
-
-}  // namespace
-
-namespace {
-
 constexpr zip_uint8_t kDosArchiveAttribute = 0x20;
 constexpr zip_uint32_t kDosDirectoryAttribute = 0x10;
 
@@ -396,9 +379,7 @@ void closeWriting(ZipHandle& zip, const std::filesystem::path& archive) {
   static_cast<void>(zip.release());
 }
 
-}  // namespace
-
-std::vector<ListedMember> ZipArchive::members(const std::filesystem::path& archive) const {
+std::vector<ListedMember> zipMembers(const std::filesystem::path& archive) {
   const ZipHandle zip = openForReading(archive);
   std::vector<ListedMember> members;
   for (zip_uint64_t index = 0; index < entryCount(zip.get()); ++index) {
@@ -407,12 +388,8 @@ std::vector<ListedMember> ZipArchive::members(const std::filesystem::path& archi
   return members;
 }
 
-std::string ZipArchive::listing(std::span<const ListedMember> members) const {
-  return zipListing(members);
-}
-
-std::optional<ExtractedMember> ZipArchive::extract(const std::filesystem::path& archive,
-                                                   std::string_view name) const {
+std::optional<ExtractedMember> zipExtract(const std::filesystem::path& archive,
+                                          std::string_view name) {
   const ZipHandle zip = openForReading(archive);
   const std::vector<zip_uint64_t> found = rootEntriesNamed(zip.get(), name);
   if (found.empty()) {
@@ -426,8 +403,8 @@ std::optional<ExtractedMember> ZipArchive::extract(const std::filesystem::path& 
   return member;
 }
 
-void ZipArchive::writeAdded(const std::filesystem::path& archive, const AddedFile& file,
-                            ReplacementFile& copy) const {
+void zipWriteAdded(const std::filesystem::path& archive, const AddedFile& file,
+                   ReplacementFile& copy) {
   CopyingSource source(copy);
   ZipHandle zip = source.openArchive(archive);
   refuseEncrypted(zip.get(), archive);
@@ -438,8 +415,11 @@ void ZipArchive::writeAdded(const std::filesystem::path& archive, const AddedFil
   openForReading(copy.path(), ZIP_CHECKCONS);
 }
 
+}  // namespace
+
+// ZIP archives, read and written in-process with libzip; listed as PKUNZIP -V lists them.
 std::unique_ptr<ArchiveKind> makeZipKind() {
-  return std::make_unique<ZipArchive>();
+  return makeKind({zipMembers, zipExtract, zipListing, zipWriteAdded});
 }
 
 }  // namespace dosarc

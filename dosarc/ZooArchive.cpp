@@ -18,24 +18,6 @@ namespace dosarc {
 
 namespace {
 
-// ZOO archives: the directory chain read and stored members added by our own code, compressed
-// members decompressed by the Debian unar program.
-class ZooArchive final : public ArchiveKind {
- public:
-  std::vector<ListedMember> members(const std::filesystem::path& archive) const override;
-  std::optional<ExtractedMember> extract(const std::filesystem::path& archive,
-                                         std::string_view name) const override;
-
- private:
-  std::string listing(std::span<const ListedMember> members) const override;
-  void writeAdded(const std::filesystem::path& archive, const AddedFile& file,
-                  ReplacementFile& copy) const override;
-};
-
-}  // namespace
-
-namespace {
-
 constexpr int kStoredMethod = 0;
 
 std::string methodName(int method) {
@@ -112,9 +94,7 @@ void relink(std::string& archive, const std::vector<ZooEntry>& kept, std::uint32
   }
 }
 
-}  // namespace
-
-std::vector<ListedMember> ZooArchive::members(const std::filesystem::path& archive) const {
+std::vector<ListedMember> zooMembers(const std::filesystem::path& archive) {
   const ZooHeaders headers = parseZooHeaders(readArchiveBytes(archive));
   std::vector<ListedMember> members;
   for (const ZooEntry& entry : headers.entries) {
@@ -125,12 +105,8 @@ std::vector<ListedMember> ZooArchive::members(const std::filesystem::path& archi
   return members;
 }
 
-std::string ZooArchive::listing(std::span<const ListedMember> members) const {
-  return zooListing(members);
-}
-
-std::optional<ExtractedMember> ZooArchive::extract(const std::filesystem::path& archive,
-                                                   std::string_view name) const {
+std::optional<ExtractedMember> zooExtract(const std::filesystem::path& archive,
+                                          std::string_view name) {
   const std::string bytes = readArchiveBytes(archive);
   const ZooHeaders headers = parseZooHeaders(bytes);
   const ZooEntry* entry = lastMatching(headers.entries, [name](const ZooEntry& candidate) {
@@ -144,8 +120,8 @@ std::optional<ExtractedMember> ZooArchive::extract(const std::filesystem::path& 
   return ExtractedMember{std::move(data), unixFromStamp(stampFromDos(entry->stamp))};
 }
 
-void ZooArchive::writeAdded(const std::filesystem::path& archive, const AddedFile& file,
-                            ReplacementFile& copy) const {
+void zooWriteAdded(const std::filesystem::path& archive, const AddedFile& file,
+                   ReplacementFile& copy) {
   const std::string bytes = readArchiveBytes(archive);
   const ZooHeaders headers = parseZooHeaders(bytes);
   std::vector<ZooEntry> kept;
@@ -161,8 +137,12 @@ void ZooArchive::writeAdded(const std::filesystem::path& archive, const AddedFil
   copy.append(result);
 }
 
+}  // namespace
+
+// ZOO archives: the directory chain read and stored members added by our own code, compressed
+// members decompressed by the Debian unar program.
 std::unique_ptr<ArchiveKind> makeZooKind() {
-  return std::make_unique<ZooArchive>();
+  return makeKind({zooMembers, zooExtract, zooListing, zooWriteAdded});
 }
 
 }  // namespace dosarc
