@@ -1,6 +1,7 @@
 // How an add puts the new archive in place, for every kind: the archive keeps its date to the
 // nanosecond (also one DOS cannot hold) and its permissions, and the copies of killed adds are
-// cleared away by the next add in their folder while live ones stay.
+// cleared away by the next add in their folder, or the next server's first command there, while
+// live ones stay.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 
+#include "FolderSweep.h"
 #include "ReplacementFile.h"
 #include "dosarc/testing/TestSupport.h"
 
@@ -149,6 +151,60 @@ TEST(AddCommit, TheNextAddClearsTheCopyOfAKilledAddAndNoLiveOne) {
     EXPECT_EQ(copiesIn(scratch), live);
   }
   EXPECT_EQ(copiesIn(scratch), std::vector<std::string>{".dosarc-notes"});
+}
+
+// The names of the copies in one folder, sorted.
+std::vector<std::string> copiesInFolder(const fs::path& folder) {
+  std::vector<std::string> copies;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (isCopyOfAnAdd(entry.path().filename().string())) {
+      copies.push_back(entry.path().filename().string());
+    }
+  }
+  std::sort(copies.begin(), copies.end());
+  return copies;
+}
+
+// A server's first command in a folder clears it, whatever the command does and however it names
+// the archive; later commands there read the folder no more, so what a kill leaves meanwhile
+// waits for the next server or the next add.
+TEST(AddCommit, AServerClearsEachFolderAtItsFirstCommandThere) {
+  const Scratch scratch;
+  const fs::path upload = scratch.root() / "upload";
+  const fs::path other = scratch.root() / "other";
+  fs::create_directories(upload);
+  fs::create_directories(other);
+  writeHostFile(upload / "UP.ZIP", "an archive");
+  writeHostFile(other / "OTHER.ZIP", "another");
+  const ReplacementFile live(upload / "UP.ZIP");
+  const std::string liveName = live.path().filename().string();
+  killWhileWriting(upload / "UP.ZIP");
+  killWhileWriting(other / "OTHER.ZIP");
+  ASSERT_EQ(copiesInFolder(upload).size(), 2u);
+
+  FolderSweep sweep;
+  // Names no archive: nothing is cleared.
+  const std::vector<std::string> unknown = {"NOSUCH", "-V", (upload / "UP.ZIP").string()};
+  sweep.clearFolderOf(scratch.work(), unknown);
+  EXPECT_EQ(copiesInFolder(upload).size(), 2u);
+
+  const std::vector<std::string> list = {"PKUNZIP", "-V", (upload / "UP.ZIP").string()};
+  sweep.clearFolderOf(scratch.work(), list);
+  EXPECT_EQ(copiesInFolder(upload), std::vector<std::string>{liveName});
+  EXPECT_EQ(copiesInFolder(other).size(), 1u);
+
+  killWhileWriting(upload / "UP.ZIP");
+  sweep.clearFolderOf(scratch.work(), list);
+  EXPECT_EQ(copiesInFolder(upload).size(), 2u);
+
+  // A path relative to the command's directory names the folder it leads to.
+  const std::vector<std::string> extract = {"PKUNZIP", "-E", "../other/OTHER.ZIP", "FILE_ID.DIZ"};
+  sweep.clearFolderOf(scratch.root() / "upload", extract);
+  EXPECT_TRUE(copiesInFolder(other).empty());
+
+  FolderSweep nextServer;
+  nextServer.clearFolderOf(scratch.work(), list);
+  EXPECT_EQ(copiesInFolder(upload), std::vector<std::string>{liveName});
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ struct CloseDirectory {
 
 // Clears the leftovers of killed writers from the folder. When another dosarc is creating a copy
 // there just now, the folder's lock is busy and the clearing waits for a later replacement.
-void removeAbandonedCopies(int folder) {
+void removeAbandonedCopiesIn(int folder) {
   const FolderLock exclusive(folder, LOCK_EX | LOCK_NB);
   if (!exclusive.held()) {
     return;
@@ -133,6 +133,13 @@ bool isReplacementCopyName(std::string_view name) {
   return true;
 }
 
+void removeAbandonedCopies(const std::filesystem::path& folder) {
+  const Descriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (opened.valid()) {
+    removeAbandonedCopiesIn(opened.get());
+  }
+}
+
 ReplacementFile::ReplacementFile(const std::filesystem::path& original)
     : originalPath_(original), original_(::open(original.c_str(), O_RDONLY | O_CLOEXEC)) {
   if (!original_.valid()) {
@@ -149,7 +156,7 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& original)
   if (!folder_.valid()) {
     throw DosarcError(failure("cannot open the folder", folder));
   }
-  removeAbandonedCopies(folder_.get());
+  removeAbandonedCopiesIn(folder_.get());
   copy_ = createLockedCopy(folder_.get(), folder, copyPath_);
 }
 

@@ -56,4 +56,9 @@ class ReplacementFile {
 // Whether `name` has the form of a copy's name, ".dosarc-" and six letters or digits.
 bool isReplacementCopyName(std::string_view name);
 
+// Removes from `folder` the copies that no live writer holds, as a replacement there does first.
+// Leaves everything when another writer is creating a copy there just now, or when the folder
+// cannot be read.
+void removeAbandonedCopies(const std::filesystem::path& folder);
+
 }  // namespace dosarc

@@ -58,8 +58,7 @@ bool readFields(const std::vector<char>& buffer, std::size_t size, Request& requ
   std::vector<std::string> fields;
   for (std::size_t at = 0; at < size;) {
     const std::size_t end = static_cast<std::size_t>(
-        static_cast<const char*>(std::memchr(buffer.data() + at, '\0', size - at)) -
-        buffer.data());
+        static_cast<const char*>(std::memchr(buffer.data() + at, '\0', size - at)) - buffer.data());
     fields.emplace_back(buffer.data() + at, end - at);
     at = end + 1;
   }
@@ -165,7 +164,7 @@ sigset_t holdTerminationSignals() {
   return before;
 }
 
-int serve(int channel, const CommandRunner& run) {
+int serve(int channel, const CommandRunner& run, const RequestHook& beforeCommand) {
   // Held for the server's whole life: it ends when quillet's end of the channel closes, and each
   // command starts with them held, as a one-shot dosarc does.
   const sigset_t signalsBefore = holdTerminationSignals();
@@ -178,6 +177,9 @@ int serve(int channel, const CommandRunner& run) {
     }
     int status = kNotStarted;
     if (received == Received::Request) {
+      if (beforeCommand) {
+        beforeCommand(request.directory, request.arguments);
+      }
       const pid_t child = ::fork();
       if (child == 0) {
         becomeCommand(request, channel, run, signalsBefore);

@@ -17,6 +17,11 @@ sigset_t holdTerminationSignals();
 // place, and returns its exit status.
 using CommandRunner = std::function<int(std::span<const std::string>)>;
 
+// Called in the server itself for each request, before its command starts, with the request's
+// directory and arguments: work done once per server rather than once per command. It must not
+// throw.
+using RequestHook = std::function<void(const std::string&, std::span<const std::string>)>;
+
 // `dosarc --serve FD`: the warm dosarc that quillet keeps for a whole run. It reads requests from
 // the Unix seqpacket socket `channel`, one message each: NUL-terminated strings, the host
 // directory to run in and then the command's arguments, with the descriptor of the command's
@@ -25,6 +30,7 @@ using CommandRunner = std::function<int(std::span<const std::string>)>;
 // itself down. The reply is the command's status as one native int: its exit status, 128 plus the
 // signal that ended it, or 127 when it could not be started. Returns when the other end of the
 // channel closes, even while a command is running (the command then finishes on its own).
-int serve(int channel, const CommandRunner& run);
+// `beforeCommand`, when given, sees each request first.
+int serve(int channel, const CommandRunner& run, const RequestHook& beforeCommand = nullptr);
 
 }  // namespace dosarc

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Dosarc.h"
+#include "FolderSweep.h"
 #include "Serve.h"
 
 namespace {
@@ -50,7 +51,13 @@ int main(int argc, char** argv) {
       std::cerr << "dosarc: --serve needs the number of a seqpacket socket descriptor\n";
       return 1;
     }
-    return dosarc::serve(channel, runCommand);
+    // The first command in each folder clears away what killed adds left there.
+    dosarc::FolderSweep sweep;
+    return dosarc::serve(
+        channel, runCommand,
+        [&sweep](const std::string& directory, std::span<const std::string> command) {
+          sweep.clearFolderOf(directory, command);
+        });
   }
   const sigset_t signalsBefore = dosarc::holdTerminationSignals();
   const int status = runCommand(arguments);

@@ -9,14 +9,65 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 namespace quillet::e2e {
+
+namespace {
+
+// The process's children, as /proc lists them under each of its threads.
+std::vector<pid_t> childrenOf(pid_t pid) {
+  std::vector<pid_t> children;
+  std::error_code gone;
+  for (const auto& thread :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", gone)) {
+    std::ifstream list(thread.path() / "children");
+    for (pid_t child = 0; list >> child;) {
+      children.push_back(child);
+    }
+  }
+  return children;
+}
+
+// The process and its descendants.
+std::set<pid_t> treeOf(pid_t root) {
+  std::set<pid_t> tree = {root};
+  std::vector<pid_t> next = {root};
+  while (!next.empty()) {
+    const pid_t pid = next.back();
+    next.pop_back();
+    for (const pid_t child : childrenOf(pid)) {
+      if (tree.insert(child).second) {
+        next.push_back(child);
+      }
+    }
+  }
+  return tree;
+}
+
+// Whether the process runs on: neither stopped, nor ended, nor gone. /proc/PID/stat reads
+// "PID (NAME) STATE ...", where the name may hold blanks and parentheses.
+bool runsOn(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const auto nameEnd = line.rfind(')');
+  if (nameEnd == std::string::npos || nameEnd + 2 >= line.size()) {
+    return false;
+  }
+  return std::string_view("TtZX").find(line[nameEnd + 2]) == std::string_view::npos;
+}
+
+}  // namespace
 
 RunningProgram::RunningProgram(const testing::ProgramStart& start)
     : pid_(testing::startProgram(start, capture_.path())) {}
@@ -41,6 +92,32 @@ bool RunningProgram::ended() {
 void RunningProgram::kill(int signal) {
   if (!reaped_) {
     ::kill(pid_, signal);
+  }
+}
+
+void RunningProgram::killWithEverythingItStarted() {
+  if (reaped_) {
+    return;
+  }
+  // A stopped process starts nothing more: once every process of the tree is seen stopped and a
+  // look finds no other, the whole tree is stopped.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::set<pid_t> stopped;
+  while (std::chrono::steady_clock::now() < until) {
+    const std::set<pid_t> tree = treeOf(pid_);
+    bool more = false;
+    for (const pid_t pid : tree) {
+      if (stopped.insert(pid).second) {
+        ::kill(pid, SIGSTOP);
+        more = true;
+      }
+    }
+    if (!more && std::none_of(tree.begin(), tree.end(), runsOn)) {
+      break;
+    }
+  }
+  for (const pid_t pid : stopped) {
+    ::kill(pid, SIGKILL);
   }
 }
 

@@ -22,6 +22,10 @@ class RunningProgram {
   // Whether it has ended (and then it has been waited for).
   bool ended();
   void kill(int signal);
+  // Kills (SIGKILL) the program and every process it started, its archiver server included (which
+  // runs in a process group of its own), as at one moment: all are stopped before any is killed,
+  // so that none goes on or starts another meanwhile.
+  void killWithEverythingItStarted();
   // Waits for the end; the exit status is -1 when a signal ended it.
   testing::ProgramOutcome wait();
 

@@ -52,6 +52,16 @@ std::string encodeRequest(const std::string& directory, const std::vector<std::s
 
 }  // namespace
 
+bool isArchiverCopyName(std::string_view name) {
+  constexpr std::string_view kPrefix = ".dosarc-";
+  constexpr std::size_t kLetters = 6;
+  const auto letterOrDigit = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  };
+  return name.size() == kPrefix.size() + kLetters && name.starts_with(kPrefix) &&
+         std::all_of(name.begin() + kPrefix.size(), name.end(), letterOrDigit);
+}
+
 int DosarcServer::run(const std::vector<std::string>& arguments, const std::string& directory,
                       int output) {
   const std::string request = encodeRequest(directory, arguments);

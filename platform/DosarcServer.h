@@ -5,9 +5,15 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillet {
+
+// Whether a host file name is that of the copy dosarc writes beside an archive while it replaces
+// it (dosarc/ReplacementFile: ".dosarc-" and six letters or digits). Such a file is dosarc's own,
+// live or left by a killed add (the next dosarc server clears those away), and never an upload.
+bool isArchiverCopyName(std::string_view name);
 
 // One `dosarc --serve` kept running for all the archiver commands of a run, so that a command costs
 // a fork of an already loaded program rather than a whole program start. dosarc runs each command
@@ -32,8 +38,8 @@ class DosarcServer {
   DosarcServer& operator=(const DosarcServer&) = delete;
   ~DosarcServer() { stop(); }
 
-  // Runs `dosarc ARGUMENTS...` in the host `directory`, standard output to `output`, and returns its
-  // status. A server that ended since the last command is replaced. A command that runs past
+  // Runs `dosarc ARGUMENTS...` in the host `directory`, standard output to `output`, and returns
+  // its status. A server that ended since the last command is replaced. A command that runs past
   // the time limit is killed, with its server, which the next command replaces.
   int run(const std::vector<std::string>& arguments, const std::string& directory, int output);
 

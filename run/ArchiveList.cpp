@@ -2,6 +2,7 @@
 
 #include "dos/FileList.h"
 #include "platform/DosPath.h"
+#include "platform/DosarcServer.h"
 #include "state/RunContext.h"
 
 namespace quillet {
@@ -30,7 +31,13 @@ std::vector<std::string> filesWithoutDosName(RunContext& run) {
   if (spec.find('*') == std::string::npos) {
     return {};
   }
-  return run.fs().filesWithoutDosName(spec);
+  std::vector<std::string> paths = run.fs().filesWithoutDosName(spec);
+  // The archiver's copies beside archives it replaces (another node's add, or what a killed one
+  // left) are nothing for the sysop to rename.
+  std::erase_if(paths, [](const std::string& host) {
+    return isArchiverCopyName(std::string_view(host).substr(host.rfind('/') + 1));
+  });
+  return paths;
 }
 
 }  // namespace quillet

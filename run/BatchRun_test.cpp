@@ -169,22 +169,25 @@ TEST(BatchRun, MissingFileEndsTheLoopAsDone) {
 
 // A wildcard cannot show a file whose host name is no DOS name; the log names each on the host,
 // whatever bytes its name holds, so that the sysop can rename it. A single archive is no
-// wildcard.
+// wildcard, and the archiver's copies beside the archives it replaces are no uploads.
 TEST(BatchRun, FilesWithoutADosNameAreLoggedAndCounted) {
   Installation t;
   t.drive.put("UPLOAD/A.ZIP", testing::zipBytes());
   t.drive.put("UPLOAD/My game.zip", testing::zipBytes());
   t.drive.put("UPLOAD/two\r\nlines.zip", testing::zipBytes());
+  t.drive.put("UPLOAD/.dosarc-Ab12Cd", testing::zipBytes());
+  t.drive.put("UPLOAD/.dosarc-notes", "not the archiver's");
   t.start("C:\\UPLOAD\\*.*" + kDir);
   EXPECT_EQ(checkedArchives(t.screen), std::vector<std::string>{"A.ZIP"});
   EXPECT_TRUE(shows(t.screen, "Processing file 1 of 1"));
   const std::string upload = t.drive.host("UPLOAD/");
   EXPECT_EQ(t.homeLog(),
-            logOf({kBegin, upload + "My game.zip skipped.  No DOS name: rename it to an 8.3 name",
+            logOf({kBegin, upload + ".dosarc-notes skipped.  No DOS name: rename it to an 8.3 name",
+                   upload + "My game.zip skipped.  No DOS name: rename it to an 8.3 name",
                    upload + "two??lines.zip skipped.  No DOS name: rename it to an 8.3 name",
                    neither("A.ZIP"), kDone}));
   EXPECT_EQ(t.screen.row(9),
-            "Written: 0  Replaced: 0  DIZ added: 0  Info lines: 0  Skipped: 3  Failed: 0");
+            "Written: 0  Replaced: 0  DIZ added: 0  Info lines: 0  Skipped: 4  Failed: 0");
 
   Installation one;
   one.drive.put("UPLOAD/A.ZIP", testing::zipBytes());

@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <thread>
 
 #include "platform/testing/TempDrive.h"
 
@@ -67,34 +65,6 @@ ProgramOutcome runProgram(const ProgramStart& start) {
   }
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return outcomeOf(status, capture.path());
-}
-
-ProgramOutcome runProgramKilledAfter(const ProgramStart& start, std::chrono::microseconds delay) {
-  const TempDirectory capture;
-  const std::string in = capture.path() + "/in";
-  writeHostFile(in, start.input);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::setpgid(0, 0);
-    becomeProgram(start, in, capture.path() + "/out", capture.path() + "/err");
-  }
-  if (child < 0) {
-    return ProgramOutcome{};
-  }
-  ::setpgid(child, child);  // on both sides, so that no kill comes before it
-  const auto deadline = std::chrono::steady_clock::now() + delay;
-  int status = 0;
-  pid_t ended = 0;
-  while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  if (ended == 0) {
-    ::kill(-child, SIGKILL);
-  }
-  while (ended <= 0 && (ended = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
   }
   return outcomeOf(status, capture.path());
 }

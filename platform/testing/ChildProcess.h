@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -32,11 +31,6 @@ ProgramOutcome runProgram(const ProgramStart& start);
 // status.
 int startProgram(const ProgramStart& start, const std::string& captureDirectory);
 ProgramOutcome outcomeOf(int waitStatus, const std::string& captureDirectory);
-
-// Runs the program in a process group of its own and, unless it ends first, kills the group (the
-// program and every process it started) with SIGKILL after `delay`, as a power cut would. The
-// outcome's status is -1 when it was killed.
-ProgramOutcome runProgramKilledAfter(const ProgramStart& start, std::chrono::microseconds delay);
 
 // The environment every program of the tests runs in: UTC, the C locale, no terminal.
 std::vector<std::string> toolEnvironment();
