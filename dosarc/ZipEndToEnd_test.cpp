@@ -10,9 +10,12 @@
 
 #include "ZipShapes.h"
 #include "dosarc/testing/TestSupport.h"
+#include "platform/testing/TextAndErrors.h"
 
 namespace dosarc {
 namespace {
+
+using quillet::testing::linesOf;
 
 using namespace test;
 
@@ -106,15 +109,6 @@ TEST_F(ZipEndToEnd, EncryptedArchiveIsLeftUntouched) {
   const ProgramOutcome extract =
       runDosarc({"PKUNZIP", "-E", archive.string(), "SECRET.TXT"}, scratch.work());
   expectFailureLeftNothing(extract, scratch.work());
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 // The member lines of kPythonDigests but those of root FILE_ID.DIZ members, in any case.

@@ -24,9 +24,12 @@
 #include "e2e/DirListing.h"
 #include "e2e/Processes.h"
 #include "e2e/RunTexts.h"
+#include "platform/testing/TextAndErrors.h"
 
 namespace quillet::e2e {
 namespace {
+
+using testing::linesOf;
 
 using testing::runTool;
 
@@ -78,18 +81,6 @@ void expectNothingWentWrong(const Tally& tally) {
   EXPECT_EQ(tally.runsFailed, 0);
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
-    }
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 // A DIR file of filler entries, each of two lines.
 std::vector<std::string> fillerLines(int entries) {
   std::vector<std::string> lines = {"Uploads of every node, newest last"};
@@ -126,7 +117,8 @@ class Uploads {
   enum class Log { kChecked, kLeftOut };
   Tally check(const std::vector<std::string>& appended = {}, Log log = Log::kChecked) const {
     Tally tally;
-    const std::vector<std::string> dir = linesOf(bbs.read("PCB/DIR1"));
+    const std::vector<std::string> dir =
+        linesOf(bbs.read("PCB/DIR1"), testing::CarriageReturn::kDropped);
     tally.linesLost = linesMissing(dir, before_) + linesMissing(dir, appended);
     for (const Node& node : nodes_) {
       for (int i = 1; i <= node.archives; ++i) {
@@ -223,7 +215,8 @@ class Uploads {
 
   // Each run's log lines: begun, one line per archive in order, done; together, whole.
   int logBlocksAmiss() const {
-    const std::vector<std::string> log = linesOf(withStampsMasked(bbs.read("BBS/QUILLET.LOG")));
+    const std::vector<std::string> log =
+        linesOf(withStampsMasked(bbs.read("BBS/QUILLET.LOG")), testing::CarriageReturn::kDropped);
     int amiss = 0;
     for (const Node& node : nodes_) {
       std::vector<std::string> block = {

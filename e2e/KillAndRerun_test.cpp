@@ -32,9 +32,12 @@
 #include "e2e/MemberListing.h"
 #include "e2e/Processes.h"
 #include "platform/testing/Samples.h"
+#include "platform/testing/TextAndErrors.h"
 
 namespace quillet::e2e {
 namespace {
+
+using testing::linesOf;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -182,15 +185,6 @@ BbsState stateOf(const Bbs& bbs, ArchiveReader& reader) {
     state.times[upload.name] = fileTime(host);
   }
   return state;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 // Whether the DIR file has an entry line for the archive.

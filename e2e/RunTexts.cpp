@@ -1,4 +1,5 @@
 #include "e2e/RunTexts.h"
+#include "platform/testing/TextAndErrors.h"
 
 #include <regex>
 #include <sstream>
@@ -8,18 +9,11 @@ namespace quillet::e2e {
 
 namespace {
 
+using testing::linesOf;
+
 constexpr std::size_t kStartNoticeColumn = 44;
 constexpr std::size_t kRedrawNoticeColumn = 33;
 const std::string kHelpHint = "Execute without parameters for help screen.\n\n";
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 std::string noticeOf(const std::string& line) {
   return line.size() >= kStartNoticeColumn ? line.substr(kStartNoticeColumn - 1) : std::string();

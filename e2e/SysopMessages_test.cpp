@@ -18,9 +18,12 @@
 #include "e2e/DirListing.h"
 #include "e2e/Processes.h"
 #include "e2e/RunTexts.h"
+#include "platform/testing/TextAndErrors.h"
 
 namespace quillet::e2e {
 namespace {
+
+using testing::linesOf;
 
 namespace fs = std::filesystem;
 
@@ -203,24 +206,8 @@ const std::vector<Case>& cases() {
   return all;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    auto end = text.find('\n', start);
-    end = end == std::string::npos ? text.size() : end;
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
-    }
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 bool holdsLine(const std::string& text, const std::string& line) {
-  const auto lines = linesOf(text);
+  const auto lines = linesOf(text, testing::CarriageReturn::kDropped);
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 

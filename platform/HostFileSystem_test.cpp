@@ -10,20 +10,12 @@
 
 #include "platform/DosError.h"
 #include "platform/testing/TempDrive.h"
+#include "platform/testing/TextAndErrors.h"
 
 namespace quillet {
 namespace {
 
 using testing::TempDrive;
-
-int errorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const DosError& error) {
-    return error.number();
-  }
-  return 0;
-}
 
 TEST(HostFileSystem, FindAppliesWildcardsAndAttributeMasks) {
   TempDrive drive;
@@ -132,7 +124,7 @@ TEST(HostFileSystem, DotDotNeverLeavesTheDrive) {
   fs.changeDirectory("..");
   fs.changeDirectory("..");
   EXPECT_EQ(fs.currentDirectory(), "");
-  EXPECT_EQ(errorOf([&] { fs.open("C:\\..\\etc/passwd", OpenMode::kInput); }),
+  EXPECT_EQ(testing::dosErrorOf([&] { fs.open("C:\\..\\etc/passwd", OpenMode::kInput); }),
             dos_error::kBadFileName);
 }
 
@@ -173,26 +165,32 @@ TEST(HostFileSystem, FileOperationsRaiseTheUsersErrorNumbers) {
   drive.put("B.TXT", "b");
   drive.makeDirectory("DIR");
   auto& fs = drive.fs();
-  EXPECT_EQ(errorOf([&] { fs.open("C:\\MISSING.TXT", OpenMode::kInput); }),
+  EXPECT_EQ(testing::dosErrorOf([&] { fs.open("C:\\MISSING.TXT", OpenMode::kInput); }),
             dos_error::kFileNotFound);
-  EXPECT_EQ(errorOf([&] { fs.open("C:\\NODIR\\X.TXT", OpenMode::kOutput); }),
+  EXPECT_EQ(testing::dosErrorOf([&] { fs.open("C:\\NODIR\\X.TXT", OpenMode::kOutput); }),
             dos_error::kPathNotFound);
-  EXPECT_EQ(errorOf([&] { fs.remove("C:\\MISSING.TXT"); }), dos_error::kFileNotFound);
-  EXPECT_EQ(errorOf([&] { fs.rename("C:\\A.TXT", "C:\\B.TXT"); }), dos_error::kFileAlreadyExists);
-  EXPECT_EQ(errorOf([&] { fs.rename("C:\\MISSING.TXT", "C:\\C.TXT"); }), dos_error::kFileNotFound);
-  EXPECT_EQ(errorOf([&] { fs.open("C:\\DIR", OpenMode::kInput); }),
+  EXPECT_EQ(testing::dosErrorOf([&] { fs.remove("C:\\MISSING.TXT"); }), dos_error::kFileNotFound);
+  EXPECT_EQ(testing::dosErrorOf([&] { fs.rename("C:\\A.TXT", "C:\\B.TXT"); }),
+            dos_error::kFileAlreadyExists);
+  EXPECT_EQ(testing::dosErrorOf([&] { fs.rename("C:\\MISSING.TXT", "C:\\C.TXT"); }),
+            dos_error::kFileNotFound);
+  EXPECT_EQ(testing::dosErrorOf([&] { fs.open("C:\\DIR", OpenMode::kInput); }),
             dos_error::kPathFileAccessError);
-  EXPECT_EQ(errorOf([&] { fs.makeDirectory("C:\\DIR"); }), dos_error::kPathFileAccessError);
-  EXPECT_EQ(errorOf([&] { fs.removeDirectory("C:\\NODIR"); }), dos_error::kPathNotFound);
-  EXPECT_EQ(errorOf([&] { fs.changeDirectory("C:\\A.TXT"); }), dos_error::kPathNotFound);
+  EXPECT_EQ(testing::dosErrorOf([&] { fs.makeDirectory("C:\\DIR"); }),
+            dos_error::kPathFileAccessError);
+  EXPECT_EQ(testing::dosErrorOf([&] { fs.removeDirectory("C:\\NODIR"); }),
+            dos_error::kPathNotFound);
+  EXPECT_EQ(testing::dosErrorOf([&] { fs.changeDirectory("C:\\A.TXT"); }),
+            dos_error::kPathNotFound);
   drive.put("DIR/KEEP", "x");
-  EXPECT_EQ(errorOf([&] { fs.removeDirectory("C:\\DIR"); }), dos_error::kPathFileAccessError);
+  EXPECT_EQ(testing::dosErrorOf([&] { fs.removeDirectory("C:\\DIR"); }),
+            dos_error::kPathFileAccessError);
 }
 
 TEST(HostFileSystem, RenamesAcrossDrivesAreRefused) {
   TempDrive drive(true);
   drive.put("A.TXT", "a");
-  EXPECT_EQ(errorOf([&] { drive.fs().rename("C:\\A.TXT", "D:\\A.TXT"); }),
+  EXPECT_EQ(testing::dosErrorOf([&] { drive.fs().rename("C:\\A.TXT", "D:\\A.TXT"); }),
             dos_error::kRenameAcrossDisks);
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/DosError.h"
 #include "platform/testing/TempDrive.h"
+#include "platform/testing/TextAndErrors.h"
 
 namespace quillet {
 namespace {
@@ -34,15 +35,6 @@ std::unique_ptr<FileReplacement> appendThrough(TempDrive& drive, const std::stri
   const std::string old = readAll(replacement->original());
   replacement->createCopy().write(old + text);
   return replacement;
-}
-
-int errorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const DosError& error) {
-    return error.number();
-  }
-  return 0;
 }
 
 TEST(HostReplacement, TheCopyTakesThePlaceOfTheFileOrOfTheFileALinkNames) {
@@ -87,10 +79,11 @@ TEST(HostReplacement, AFileThatMayNotBeWrittenIsNotHeld) {
   TempDrive drive;
   const std::string dir = drive.put("PCB/UPLOAD.DIR", "old\r\n");
   ::chmod(dir.c_str(), 0444);  // locked by the sysop; root included
-  EXPECT_EQ(errorOf([&] { appendThrough(drive, "new\r\n"); }), dos_error::kPathFileAccessError);
+  EXPECT_EQ(testing::dosErrorOf([&] { appendThrough(drive, "new\r\n"); }),
+            dos_error::kPathFileAccessError);
   EXPECT_EQ(drive.read("PCB/UPLOAD.DIR"), "old\r\n");
   EXPECT_FALSE(drive.exists("PCB/UPLOAD.DIR.$$$"));
-  EXPECT_EQ(errorOf([&] { drive.fs().openForReplacement("C:\\PCB\\NONE.DIR", 1s); }),
+  EXPECT_EQ(testing::dosErrorOf([&] { drive.fs().openForReplacement("C:\\PCB\\NONE.DIR", 1s); }),
             dos_error::kFileNotFound);
 }
 
@@ -133,7 +126,7 @@ TEST(HostReplacement, OneHolderAtATimeAndTheNextHoldsTheNewFile) {
   drive.put("PCB/UPLOAD.DIR", "old\r\n");
   auto first = appendThrough(drive, "first\r\n");
   // While the first holds it, a short wait ends in an access error.
-  EXPECT_EQ(errorOf([&] { appendThrough(drive, "second\r\n", 50ms); }),
+  EXPECT_EQ(testing::dosErrorOf([&] { appendThrough(drive, "second\r\n", 50ms); }),
             dos_error::kPathFileAccessError);
   // A longer one outlasts the first, whose commit puts a new file in place: the second must read
   // and replace that one.

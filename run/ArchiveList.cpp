@@ -22,10 +22,6 @@ std::vector<std::string> buildArchiveList(RunContext& run) {
   return list;
 }
 
-}  // namespace quillet
-
-namespace quillet {
-
 std::vector<std::string> filesWithoutDosName(RunContext& run) {
   const std::string& spec = run.options.archiveSpec;
   if (spec.find('*') == std::string::npos) {
