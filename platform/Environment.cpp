@@ -1,7 +1,9 @@
 #include "platform/Environment.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/DosPath.h"
 #include "platform/DriveMap.h"
@@ -56,6 +58,24 @@ HostEnvironment::HostEnvironment(int argc, const char* const* argv, const DriveM
   if (path != nullptr) {
     strings_.push_back("PATH=" + dosSearchPath(path, drives));
   }
+}
+
+std::chrono::seconds secondsSetting(std::string_view name, const char* value,
+                                    std::chrono::seconds fallback, std::chrono::seconds least,
+                                    std::chrono::seconds most) {
+  if (value == nullptr || *value == '\0') {
+    return fallback;
+  }
+  const std::string_view text = value;
+  long seconds = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error != std::errc() || end != text.data() + text.size() || seconds < least.count() ||
+      seconds > most.count()) {
+    throw std::invalid_argument(
+        std::string(name) + ": '" + std::string(text) + "' is not a number of seconds from " +
+        std::to_string(least.count()) + " to " + std::to_string(most.count()));
+  }
+  return std::chrono::seconds(seconds);
 }
 
 }  // namespace quillet

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillet {
@@ -36,5 +38,13 @@ class HostEnvironment : public Environment {
 std::string joinArguments(int argc, const char* const* argv);
 // The DOS form of a host PATH value under a drive map.
 std::string dosSearchPath(const std::string& hostPath, const DriveMap& drives);
+
+// A host setting of whole seconds from `least` to `most`, read from the value of the environment
+// variable `name` (`value`, null when it is not set); `fallback` when it is unset or empty. Throws
+// std::invalid_argument, with a message for the operator that begins with `name`, for any other
+// value.
+std::chrono::seconds secondsSetting(std::string_view name, const char* value,
+                                    std::chrono::seconds fallback, std::chrono::seconds least,
+                                    std::chrono::seconds most);
 
 }  // namespace quillet

@@ -5,13 +5,12 @@
 
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 
 #include "platform/DosError.h"
 #include "platform/DosPath.h"
+#include "platform/Environment.h"
 
 #ifndef QUILLET_LIBEXEC_DIR
 #define QUILLET_LIBEXEC_DIR "/usr/local/libexec/quillet"
@@ -125,19 +124,8 @@ int HostCommandInterpreter::run(std::string_view commandLine) {
 }
 
 std::chrono::seconds archiverTimeLimit(const char* setting) {
-  if (setting == nullptr || *setting == '\0') {
-    return kDefaultArchiverTimeLimit;
-  }
-  const std::string_view text = setting;
-  long seconds = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  if (error != std::errc() || end != text.data() + text.size() || seconds < 1 ||
-      seconds > kLongestArchiverTimeLimit.count()) {
-    throw std::invalid_argument("QUILLET_ARCHIVER_TIMEOUT: '" + std::string(text) +
-                                "' is not a number of seconds from 1 to " +
-                                std::to_string(kLongestArchiverTimeLimit.count()));
-  }
-  return std::chrono::seconds(seconds);
+  return secondsSetting("QUILLET_ARCHIVER_TIMEOUT", setting, kDefaultArchiverTimeLimit,
+                        std::chrono::seconds(1), kLongestArchiverTimeLimit);
 }
 
 std::string findDosarc(const std::string& programPath) {

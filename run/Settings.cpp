@@ -1,40 +1,34 @@
 #include "run/Settings.h"
 
-#include <charconv>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/Environment.h"
 
 namespace quillet {
 
 namespace {
 
-constexpr std::chrono::seconds kDefaultLockWait{600};
 constexpr std::chrono::seconds kLongestLockWait{86400};
 
 }  // namespace
 
 std::chrono::seconds lockWaitSetting(const char* value) {
-  if (value == nullptr || *value == '\0') {
-    return kDefaultLockWait;
-  }
-  const std::string_view text = value;
-  long seconds = -1;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  if (error != std::errc() || end != text.data() + text.size() || seconds < 0 ||
-      seconds > kLongestLockWait.count()) {
-    throw std::invalid_argument("QUILLET_LOCK_WAIT: '" + std::string(text) +
-                                "' is not a number of seconds from 0 to " +
-                                std::to_string(kLongestLockWait.count()));
-  }
-  return std::chrono::seconds(seconds);
+  return secondsSetting("QUILLET_LOCK_WAIT", value, RunSettings::kDefaultLockWait,
+                        std::chrono::seconds(0), kLongestLockWait);
+}
+
+bool asksForExitStatus(const char* value) {
+  const std::string_view text = value == nullptr ? "" : value;
+  return !text.empty() && text != "0";
 }
 
 bool exitStatusSetting(const char* value) {
-  const std::string_view text = value == nullptr ? "" : value;
-  if (text.empty() || text == "0") {
+  if (!asksForExitStatus(value)) {
     return false;
   }
+  const std::string_view text = value;
   if (text == "1") {
     return true;
   }

@@ -16,6 +16,9 @@ std::chrono::seconds lockWaitSetting(const char* value);
 // QUILLET_EXIT_STATUS: "1" asks for an exit status that tells how the run ended; "0", empty or
 // unset keep it at 0.
 bool exitStatusSetting(const char* value);
+// Whether QUILLET_EXIT_STATUS asks for an exit status at all: set, not empty and not "0". A
+// malformed value asks too, so that its refusal can be told by the status.
+bool asksForExitStatus(const char* value);
 
 // The exit status for an end of the program under these settings.
 int exitStatusFor(RunEnd end, const RunSettings& settings);

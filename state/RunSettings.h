@@ -9,7 +9,8 @@ namespace quillet {
 // from the environment.
 struct RunSettings {
   // How long a run waits for another run that uses its work directory (QUILLET_LOCK_WAIT).
-  std::chrono::seconds lockWait{600};
+  static constexpr std::chrono::seconds kDefaultLockWait{600};
+  std::chrono::seconds lockWait = kDefaultLockWait;
   // The exit status tells how the run ended (QUILLET_EXIT_STATUS=1); else it is always 0.
   bool exitStatus = false;
   // QUILLET_DRIVES maps the drives; without it drive C: is the host root.

@@ -43,9 +43,8 @@ quillet::RunSettings readSettings(const char* program) {
 
 // A malformed QUILLET_EXIT_STATUS still asks for an exit status: whoever set it wants to hear.
 int refusedStatus() {
-  const char* asked = std::getenv("QUILLET_EXIT_STATUS");
   quillet::RunSettings settings;
-  settings.exitStatus = asked != nullptr && *asked != '\0' && std::string_view(asked) != "0";
+  settings.exitStatus = quillet::asksForExitStatus(std::getenv("QUILLET_EXIT_STATUS"));
   return quillet::exitStatusFor(quillet::RunEnd::kRefused, settings);
 }
 
