@@ -97,7 +97,10 @@ void CleanUp(RunContext& run) {
   if (!workDirectoryExists(run)) {
     return;
   }
-  mergeRunLog(run);
+  if (!run.runLogMerged) {
+    mergeRunLog(run);
+    run.runLogMerged = true;
+  }
   deleteWorkFiles(run);
   leaveWorkDirectory(run);
   // Let go only now: a run waiting for the work directory finds it gone, and makes it anew.

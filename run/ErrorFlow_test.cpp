@@ -121,6 +121,19 @@ TEST(ErrorTrap, AFailingCleanUpIsReportedOnceThenEnds) {
   EXPECT_FALSE(t.drive.exists("QUILLET/QUILLET.LOG"));
 }
 
+TEST(ErrorTrap, ACleanUpTriedOnceMoreDoesNotCopyTheRunLogAgain) {
+  Installation t;
+  putArchives(t);
+  testing::FailingFileSystem fs(t.drive.fs());
+  fs.fail(Op::kRemove, "QUILLET\\QUILLET.LOG", 75);
+  t.start(kWildcard, &fs);
+  EXPECT_EQ(t.errorReport(), "C:\\QUILLET\\QUILLET.LOG --- Path/File access error!\r\n");
+  const std::string log = t.homeLog();
+  const std::size_t began = log.find(" Began processing ");
+  ASSERT_NE(began, std::string::npos);
+  EXPECT_EQ(log.find(" Began processing ", began + 1), std::string::npos) << log;
+}
+
 // A keyboard that meets a state that cannot occur, as the decision rules may.
 class ImpossibleKeyboard : public Keyboard {
  public:

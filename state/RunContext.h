@@ -30,6 +30,8 @@ class RunContext {
   DebugTrace trace;
   RunLog log;
   std::unique_ptr<PathLock> workDirectoryLock;  // held from the set-up to the end of the clean-up
+  // The run log's lines reached the home log: a clean-up tried once more does not copy them again.
+  bool runLogMerged = false;
 
   FileSystem& fs() { return platform.fs; }
   Screen& screen() { return platform.screen; }
