@@ -34,3 +34,12 @@ quillet_install_missing() {
   $sudo apt-get update -qq >/dev/null
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
+
+# quillet_build_release BUILD: the two programs, quillet and dosarc, built for release in the folder
+# BUILD (the programs land in BUILD/bin). The build's own output goes to standard output.
+quillet_build_release() {
+  local top
+  top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  cmake -S "$top" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release &&
+    cmake --build "$1" -j "$(nproc)" --target quillet dosarc
+}
