@@ -148,16 +148,6 @@ class Uploads {
   Bbs bbs;
 
  private:
-  // An entry line without its size column, which Quillet writes anew after it added a
-  // FILE_ID.DIZ to the archive.
-  static std::string withoutSize(const std::string& line) {
-    constexpr std::size_t kSizeEnd = 21;
-    if (line.empty() || line.front() == ' ' || line.size() <= kSizeEnd) {
-      return line;
-    }
-    return line.substr(0, line.find(' ')) + line.substr(kSizeEnd);
-  }
-
   // Lines of `wanted` that `dir` does not hold, in their order.
   static int linesMissing(const std::vector<std::string>& dir,
                           const std::vector<std::string>& wanted) {
@@ -182,7 +172,7 @@ class Uploads {
     std::vector<std::string> texts;
     for (const std::string& line : dir) {
       if (line.starts_with(name + " ")) {
-        texts.push_back(line.size() > 33 ? line.substr(33) : std::string());
+        texts.push_back(entryText(line));
       }
     }
     return texts;
@@ -342,23 +332,23 @@ TEST(ConcurrentWriters, LinesAppendedDuringARunAreKept) {
 // --- a run killed while it holds a lock
 // ---------------------------------------------------------
 
-struct HeldLock {
+struct LockedPath {
   std::string name;
   std::string path;  // the locked file or directory, below the drive
   int fillerEntries = 20;
   bool leftoverLog = false;  // a big work log, so that the merge into the home log takes a while
 };
 
-void PrintTo(const HeldLock& held, std::ostream* os) {
+void PrintTo(const LockedPath& held, std::ostream* os) {
   *os << held.name;
 }
 
-class KilledHoldingALock : public ::testing::TestWithParam<HeldLock> {};
+class KilledHoldingALock : public ::testing::TestWithParam<LockedPath> {};
 
 // Killed (kill -9) while it holds the lock, the run leaves no lock behind: the next run does not
 // wait, and finishes the job.
 TEST_P(KilledHoldingALock, TheNextRunDoesNotWait) {
-  const HeldLock& held = GetParam();
+  const LockedPath& held = GetParam();
   const Node node{"NODE1", "P", 12};
   const Uploads uploads({node}, held.fillerEntries);
   uploads.bbs.put("BBS/QUILLET.LOG", "an earlier run\r\n");
@@ -388,10 +378,10 @@ TEST_P(KilledHoldingALock, TheNextRunDoesNotWait) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, KilledHoldingALock,
-                         ::testing::Values(HeldLock{"WorkDirectory", "QUILLET"},
-                                           HeldLock{"DirFile", "PCB/DIR1", 60000},
-                                           HeldLock{"HomeLog", "BBS/QUILLET.LOG", 20, true}),
-                         [](const ::testing::TestParamInfo<HeldLock>& param) {
+                         ::testing::Values(LockedPath{"WorkDirectory", "QUILLET"},
+                                           LockedPath{"DirFile", "PCB/DIR1", 60000},
+                                           LockedPath{"HomeLog", "BBS/QUILLET.LOG", 20, true}),
+                         [](const ::testing::TestParamInfo<LockedPath>& param) {
                            return param.param.name;
                          });
 

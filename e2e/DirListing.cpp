@@ -20,6 +20,17 @@ std::string entryLine(const std::string& name, std::uintmax_t size, const std::s
   return name + gap + sizeText + "  " + date + "  " + text;
 }
 
+std::string withoutSize(const std::string& line) {
+  if (line.empty() || line.front() == ' ' || line.size() <= kSizeEndColumn) {
+    return line;
+  }
+  return line.substr(0, line.find(' ')) + line.substr(kSizeEndColumn);
+}
+
+std::string entryText(const std::string& line) {
+  return line.size() >= kTextColumn ? line.substr(kTextColumn - 1) : std::string();
+}
+
 std::string continuationLine(const std::string& text) {
   return std::string(kTextColumn - 3, ' ') + "| " + text;
 }

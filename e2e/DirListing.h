@@ -15,6 +15,12 @@ std::string continuationLine(const std::string& text);
 // The default info line: "Files: nn Newest: mm-dd-yy Oldest: mm-dd-yy" as a continuation line.
 std::string infoLine(std::size_t count, const std::string& newest, const std::string& oldest);
 
+// An entry line without its size column (the name and everything from column 22 on), as quillet
+// writes the size anew after it added a FILE_ID.DIZ; any other line as it is.
+std::string withoutSize(const std::string& line);
+// The text of an entry line (column 34 on); empty when the line stops before it.
+std::string entryText(const std::string& line);
+
 // An entry whose first text stands on the entry line and the rest on continuation lines.
 std::vector<std::string> entryLines(const std::string& name, std::uintmax_t size,
                                     const std::string& date, const std::vector<std::string>& texts);

@@ -196,9 +196,8 @@ bool hasEntry(const std::string& dir, const std::string& name) {
 std::string withoutSizes(const std::string& dir, const std::set<std::string>& names) {
   std::string out;
   for (std::string line : linesOf(dir)) {
-    const std::string name = line.substr(0, line.find(' '));
-    if (names.contains(name) && line.size() > 21) {
-      line = name + line.substr(21);
+    if (names.contains(line.substr(0, line.find(' ')))) {
+      line = withoutSize(line);
     }
     out += line + "\n";
   }
@@ -363,7 +362,7 @@ bool runKilledAt(const Bbs& bbs, const KillPoint& point) {
       }
     }
   }
-  run.killWithEverythingItStarted();
+  killWithEverythingItStarted(run);
   run.wait();
   return true;
 }

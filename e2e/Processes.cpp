@@ -69,34 +69,8 @@ bool runsOn(pid_t pid) {
 
 }  // namespace
 
-RunningProgram::RunningProgram(const testing::ProgramStart& start)
-    : pid_(testing::startProgram(start, capture_.path())) {}
-
-RunningProgram::~RunningProgram() {
-  if (pid_ > 0 && !ended()) {
-    kill(SIGKILL);
-    wait();
-  }
-}
-
-bool RunningProgram::ended() {
-  if (reaped_) {
-    return true;
-  }
-  if (::waitpid(pid_, &status_, WNOHANG) == pid_) {
-    reaped_ = true;
-  }
-  return reaped_;
-}
-
-void RunningProgram::kill(int signal) {
-  if (!reaped_) {
-    ::kill(pid_, signal);
-  }
-}
-
-void RunningProgram::killWithEverythingItStarted() {
-  if (reaped_) {
+void killWithEverythingItStarted(RunningProgram& program) {
+  if (program.waitedFor()) {
     return;
   }
   // A stopped process starts nothing more: once every process of the tree is seen stopped and a
@@ -104,7 +78,7 @@ void RunningProgram::killWithEverythingItStarted() {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   std::set<pid_t> stopped;
   while (std::chrono::steady_clock::now() < until) {
-    const std::set<pid_t> tree = treeOf(pid_);
+    const std::set<pid_t> tree = treeOf(program.pid());
     bool more = false;
     for (const pid_t pid : tree) {
       if (stopped.insert(pid).second) {
@@ -119,17 +93,6 @@ void RunningProgram::killWithEverythingItStarted() {
   for (const pid_t pid : stopped) {
     ::kill(pid, SIGKILL);
   }
-}
-
-testing::ProgramOutcome RunningProgram::wait() {
-  while (!reaped_) {
-    if (::waitpid(pid_, &status_, 0) == pid_) {
-      reaped_ = true;
-    } else if (errno != EINTR) {
-      return testing::ProgramOutcome{};
-    }
-  }
-  return testing::outcomeOf(status_, capture_.path());
 }
 
 bool holdsLock(pid_t pid, const std::string& hostPath) {
@@ -185,13 +148,7 @@ bool awaitLock(RunningProgram& program, const std::string& hostPath, double seco
 }
 
 bool lockIsFree(const std::string& hostPath) {
-  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return false;
-  }
-  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  ::close(fd);
-  return free;
+  return HeldLock(hostPath).held();
 }
 
 HeldLock::HeldLock(const std::string& hostPath)
@@ -211,20 +168,7 @@ testing::ProgramOutcome runOnTerminal(const testing::ProgramStart& start, int co
   int terminal = -1;
   const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
   if (child == 0) {
-    std::vector<char*> argv;
-    for (const auto& argument : start.arguments) {
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const auto& variable : start.environment) {
-      envp.push_back(const_cast<char*>(variable.c_str()));
-    }
-    envp.push_back(nullptr);
-    if (::chdir(start.directory.c_str()) == 0) {
-      ::execve(start.program.c_str(), argv.data(), envp.data());
-    }
-    ::_exit(127);
+    testing::execProgram(start);
   }
   testing::ProgramOutcome outcome;
   if (child < 0) {

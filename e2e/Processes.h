@@ -9,32 +9,12 @@
 
 namespace quillet::e2e {
 
-// A program started and left running, for tests of runs that overlap: its output goes to files,
-// as with testing::runProgram. A program still running when the object goes is killed.
-class RunningProgram {
- public:
-  explicit RunningProgram(const testing::ProgramStart& start);
-  ~RunningProgram();
-  RunningProgram(const RunningProgram&) = delete;
-  RunningProgram& operator=(const RunningProgram&) = delete;
+using testing::RunningProgram;
 
-  pid_t pid() const { return pid_; }
-  // Whether it has ended (and then it has been waited for).
-  bool ended();
-  void kill(int signal);
-  // Kills (SIGKILL) the program and every process it started, its archiver server included (which
-  // runs in a process group of its own), as at one moment: all are stopped before any is killed,
-  // so that none goes on or starts another meanwhile.
-  void killWithEverythingItStarted();
-  // Waits for the end; the exit status is -1 when a signal ended it.
-  testing::ProgramOutcome wait();
-
- private:
-  testing::TempDirectory capture_;
-  pid_t pid_ = -1;
-  bool reaped_ = false;
-  int status_ = 0;
-};
+// Kills (SIGKILL) the program and every process it started, its archiver server included (which
+// runs in a process group of its own), as at one moment: all are stopped before any is killed, so
+// that none goes on or starts another meanwhile.
+void killWithEverythingItStarted(RunningProgram& program);
 
 // Whether the process holds an flock on the file or directory at `hostPath` (as /proc/locks
 // shows it).

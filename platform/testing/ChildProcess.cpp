@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include "platform/testing/TempDrive.h"
 
@@ -27,8 +28,16 @@ std::vector<char*> pointersTo(const std::vector<std::string>& texts) {
   const int output = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int errors = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (input < 0 || output < 0 || errors < 0 || ::dup2(input, STDIN_FILENO) < 0 ||
-      ::dup2(output, STDOUT_FILENO) < 0 || ::dup2(errors, STDERR_FILENO) < 0 ||
-      ::chdir(start.directory.c_str()) != 0) {
+      ::dup2(output, STDOUT_FILENO) < 0 || ::dup2(errors, STDERR_FILENO) < 0) {
+    ::_exit(126);
+  }
+  execProgram(start);
+}
+
+}  // namespace
+
+void execProgram(const ProgramStart& start) {
+  if (::chdir(start.directory.c_str()) != 0) {
     ::_exit(126);
   }
   const auto argv = pointersTo(start.arguments);
@@ -37,36 +46,52 @@ std::vector<char*> pointersTo(const std::vector<std::string>& texts) {
   ::_exit(127);
 }
 
-}  // namespace
-
-int startProgram(const ProgramStart& start, const std::string& captureDirectory) {
-  const std::string in = captureDirectory + "/in";
+RunningProgram::RunningProgram(const ProgramStart& start) {
+  const std::string in = capture_.path() + "/in";
   writeHostFile(in, start.input);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    becomeProgram(start, in, captureDirectory + "/out", captureDirectory + "/err");
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    becomeProgram(start, in, capture_.path() + "/out", capture_.path() + "/err");
   }
-  return child;
 }
 
-ProgramOutcome outcomeOf(int waitStatus, const std::string& captureDirectory) {
+RunningProgram::~RunningProgram() {
+  if (pid_ > 0 && !ended()) {
+    kill(SIGKILL);
+    wait();
+  }
+}
+
+bool RunningProgram::ended() {
+  if (!reaped_ && pid_ > 0 && ::waitpid(pid_, &status_, WNOHANG) == pid_) {
+    reaped_ = true;
+  }
+  return reaped_;
+}
+
+void RunningProgram::kill(int signal) {
+  if (!reaped_ && pid_ > 0) {
+    ::kill(pid_, signal);
+  }
+}
+
+ProgramOutcome RunningProgram::wait() {
+  while (!reaped_) {
+    if (pid_ > 0 && ::waitpid(pid_, &status_, 0) == pid_) {
+      reaped_ = true;
+    } else if (pid_ <= 0 || errno != EINTR) {
+      return ProgramOutcome{};
+    }
+  }
   ProgramOutcome outcome;
-  outcome.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
-  outcome.out = readHostFile(captureDirectory + "/out");
-  outcome.err = readHostFile(captureDirectory + "/err");
+  outcome.status = WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  outcome.out = readHostFile(capture_.path() + "/out");
+  outcome.err = readHostFile(capture_.path() + "/err");
   return outcome;
 }
 
 ProgramOutcome runProgram(const ProgramStart& start) {
-  const TempDirectory capture;
-  const pid_t child = startProgram(start, capture.path());
-  if (child < 0) {
-    return ProgramOutcome{};
-  }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return outcomeOf(status, capture.path());
+  return RunningProgram(start).wait();
 }
 
 std::vector<std::string> toolEnvironment() {

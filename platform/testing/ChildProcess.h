@@ -1,7 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
+
+#include "platform/testing/TempDrive.h"
 
 namespace quillet::testing {
 
@@ -21,16 +25,38 @@ struct ProgramOutcome {
   std::string err;
 };
 
-// Runs the program to its end. Output goes through files, so a chatty program cannot stall on
-// a full pipe.
+// A program started and left running, for tests of runs that overlap. Its input, output and
+// errors go through files, so a chatty program cannot stall on a full pipe. A program still
+// running when the object goes is killed.
+class RunningProgram {
+ public:
+  explicit RunningProgram(const ProgramStart& start);
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // Whether it has ended (and then it has been waited for).
+  bool ended();
+  // Whether it has been waited for already (its process id may then name another process).
+  bool waitedFor() const { return reaped_; }
+  void kill(int signal);
+  // Waits for the end; the exit status is -1 when a signal ended it.
+  ProgramOutcome wait();
+
+ private:
+  TempDirectory capture_;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int status_ = 0;
+};
+
+// Runs the program to its end.
 ProgramOutcome runProgram(const ProgramStart& start);
 
-// The two halves of runProgram, for tests that let programs run side by side: starts the program
-// without waiting (its input, output and errors in files "in", "out" and "err" of
-// `captureDirectory`) and returns its process id, or -1; then reads the outcome of its wait
-// status.
-int startProgram(const ProgramStart& start, const std::string& captureDirectory);
-ProgramOutcome outcomeOf(int waitStatus, const std::string& captureDirectory);
+// In a child process: becomes the program, in its directory, with its arguments and environment
+// (exit status 126 when the directory cannot be entered, 127 when the program cannot be run).
+[[noreturn]] void execProgram(const ProgramStart& start);
 
 // The environment every program of the tests runs in: UTC, the C locale, no terminal.
 std::vector<std::string> toolEnvironment();
