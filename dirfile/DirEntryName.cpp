@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-namespace quillet {
+#include "platform/DosPath.h"
 
-namespace {
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-}  // namespace
+namespace quillet {
 
 EntryName::EntryName(std::string_view line) {
   std::string_view field = line.substr(0, kField);
@@ -18,7 +14,7 @@ EntryName::EntryName(std::string_view line) {
   }
   field = field.substr(first, field.find_last_not_of(' ') - first + 1);
   size_ = field.size();
-  std::transform(field.begin(), field.end(), chars_.begin(), upper);
+  std::transform(field.begin(), field.end(), chars_.begin(), [](char c) { return upperAscii(c); });
 }
 
 bool isEntryLineFor(std::string_view line, std::string_view archiveName) {
@@ -32,10 +28,12 @@ LineStart::LineStart(std::string_view line, std::size_t length) : length_(length
   }
   const std::string_view start = line.substr(0, length);
   if (length <= chars_.size()) {
-    std::transform(start.begin(), start.end(), chars_.begin(), upper);
+    std::transform(start.begin(), start.end(), chars_.begin(),
+                   [](char c) { return upperAscii(c); });
   } else {
     longer_.resize(length);
-    std::transform(start.begin(), start.end(), longer_.begin(), upper);
+    std::transform(start.begin(), start.end(), longer_.begin(),
+                   [](char c) { return upperAscii(c); });
   }
 }
 

@@ -7,6 +7,7 @@
 #include "dirfile/DirLines.h"
 #include "dirfile/DirText.h"
 #include "dos/TextColumns.h"
+#include "platform/DosPath.h"
 
 namespace quillet {
 
@@ -101,10 +102,7 @@ class QuickCheck {
   }
 
  private:
-  static char upperFirst(std::string_view text) {
-    const char c = text.front();
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
+  static char upperFirst(std::string_view text) { return upperAscii(text.front()); }
 
   Findings& findings_;
   std::vector<std::size_t> lengths_;  // ascending

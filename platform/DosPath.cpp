@@ -7,9 +7,7 @@ namespace quillet {
 std::string upperAscii(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
+    c = upperAscii(c);
   }
   return out;
 }

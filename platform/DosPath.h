@@ -10,6 +10,9 @@ namespace quillet {
 
 // Letters a-z to A-Z; every other byte unchanged.
 std::string upperAscii(std::string_view text);
+constexpr char upperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 // Letters A-Z to a-z; every other byte unchanged.
 std::string lowerAscii(std::string_view text);
 
