@@ -21,6 +21,12 @@ class DirEdits::Pass {
         heldMarks_.append(line.bytes);  // an end mark stays last unless lines follow it
         continue;
       }
+      if (continuesEntry(line)) {
+        writeHeldMarks();
+        passDescriptionLine(line);
+        continue;
+      }
+      endEntry();  // before the end marks that came after it: the entry stays where it stood
       writeHeldMarks();
       take(line);
     }
@@ -36,14 +42,12 @@ class DirEdits::Pass {
   }
 
  private:
+  bool continuesEntry(const DirLine& line) const {
+    return open_ != nullptr && isContinuationLine(line.text);
+  }
+
+  // A line that no open entry holds.
   void take(const DirLine& line) {
-    if (open_ != nullptr) {
-      if (isContinuationLine(line.text)) {
-        passDescriptionLine(line);
-        return;
-      }
-      endEntry();  // this line follows the entry as it always did
-    }
     if (const Edit* edit = editFor(line.text)) {
       startEntry(*edit, line);
       return;
@@ -71,6 +75,9 @@ class DirEdits::Pass {
   void startEntry(const Edit& edit, const DirLine& line) {
     switch (edit.kind) {
       case Edit::Kind::kReplaceEntry:
+        // In the old entry line's place, so that an end mark among its description lines does
+        // not move it; the old description lines are dropped.
+        writeLines(edit.lines);
         open_ = &edit;
         return;
       case Edit::Kind::kRefreshInfoLine:
@@ -90,11 +97,12 @@ class DirEdits::Pass {
     }
   }
 
+  // The fresh info lines end the description they refresh.
   void endEntry() {
-    if (open_ != nullptr) {
+    if (open_ != nullptr && open_->kind == Edit::Kind::kRefreshInfoLine) {
       writeLines(open_->lines);
-      open_ = nullptr;
     }
+    open_ = nullptr;
   }
 
   void writeResized(const DirLine& line, const std::string& sizeText) {

@@ -77,6 +77,32 @@ TEST(DirEdits, InfoLinesAreRefreshedInAnEntryThatStays) {
             "FIRST\r\n");
 }
 
+// The BBS appends after the end mark a DOS editor left: the edited entry before that mark stays
+// before it.
+TEST(DirEdits, AnEditedEntryStaysBeforeAnEndMarkThatLinesFollow) {
+  struct Case {
+    const char* what;
+    std::function<void(DirEdits&)> record;
+    std::string dir;
+    std::string expected;
+  };
+  const std::string mark = "\x1a";
+  const std::string bbs = "BBS.ZIP            5  03-04-93  Uploaded\r\n";
+  const std::string old = kEntry + "\r\n" + cont("old") + "\r\n" + kInfo + "\r\n";
+  const std::string added = kNew + "\r\n" + cont("second") + "\r\n";
+  const Case cases[] = {
+      {"replaced", replaceTest, old + mark + bbs, added + mark + bbs},
+      {"its info line refreshed",
+       [](DirEdits& edits) { edits.refreshInfoLines("TEST.ZIP", {kNewInfo}); }, old + mark + bbs,
+       kEntry + "\r\n" + cont("old") + "\r\n" + kNewInfo + "\r\n" + mark + bbs},
+      {"replaced, with a description line after the mark", replaceTest,
+       kEntry + "\r\n" + mark + cont("old") + "\r\n" + bbs, added + mark + bbs},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(applied("FIRST\r\n" + c.dir, c.record), "FIRST\r\n" + c.expected) << c.what;
+  }
+}
+
 TEST(DirEdits, TheSizeColumnTakesTheNewSizeAndNothingElseChanges) {
   struct Case {
     const char* what;

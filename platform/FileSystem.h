@@ -70,7 +70,8 @@ class DosFile {
 class FileReplacement {
  public:
   virtual ~FileReplacement() = default;
-  // The file's bytes, from the first.
+  // The file's bytes, from the first, up to the length it had when it was held: what another
+  // writer appends meanwhile is left to commit.
   virtual DosFile& original() = 0;
   // Creates the copy, empty (an old file of its name goes), for the new content. Called once.
   virtual DosFile& createCopy() = 0;

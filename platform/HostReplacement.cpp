@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <span>
+#include <string_view>
 #include <thread>
 
 #include "platform/DosError.h"
@@ -103,6 +107,60 @@ void syncOrRaise(int fd, const std::string& what) {
   }
 }
 
+// The held file's bytes up to the length it had when the lock was taken. A writer that does not
+// take the lock may append while the file is read; those bytes are the commit's to carry over,
+// after the new content. Read here too, they would be written twice, and a read could stop inside a
+// line still being written. Reads by position leave the held descriptor's offset alone.
+class HeldOriginal : public DosFile {
+ public:
+  HeldOriginal(int fd, off_t length, std::string name)
+      : fd_(fd), length_(static_cast<std::uint64_t>(length)), name_(std::move(name)) {}
+
+  std::size_t read(std::span<char> buffer) override {
+    ensureOpen();
+    if (at_ >= length_) {
+      return 0;
+    }
+    const auto wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), length_ - at_));
+    for (;;) {
+      const ssize_t got = ::pread(fd_, buffer.data(), wanted, static_cast<off_t>(at_));
+      if (got >= 0) {
+        at_ += static_cast<std::uint64_t>(got);
+        return static_cast<std::size_t>(got);
+      }
+      if (errno != EINTR) {
+        raiseErrno(errno, name_);
+      }
+    }
+  }
+  // Held for reading only.
+  void write(std::string_view) override { raiseErrno(EBADF, name_); }
+  void seek(std::uint64_t position) override {
+    ensureOpen();
+    at_ = position;
+  }
+  std::uint64_t length() override {
+    ensureOpen();
+    return length_;
+  }
+  // The descriptor is the replacement's, which keeps the lock on it.
+  void close() override { open_ = false; }
+
+ private:
+  void ensureOpen() const {
+    if (!open_) {
+      raiseDosError(dos_error::kBadFileNameOrNumber, name_);
+    }
+  }
+
+  int fd_;
+  std::uint64_t length_;
+  std::string name_;
+  std::uint64_t at_ = 0;
+  bool open_ = true;
+};
+
 class HostReplacement : public FileReplacement {
  public:
   HostReplacement(Descriptor held, const struct stat& state, std::string target,
@@ -112,7 +170,7 @@ class HostReplacement : public FileReplacement {
         target_(std::move(target)),
         copyHost_(target_ + kCopySuffix),
         copyDosPath_(dosPath + kCopySuffix),
-        original_(duplicate(held_.get(), dosPath), dosPath) {}
+        original_(held_.get(), state_.st_size, dosPath) {}
 
   ~HostReplacement() override {
     if (copyFd_.get() >= 0 && !committed_) {
@@ -166,8 +224,8 @@ class HostReplacement : public FileReplacement {
     }
   }
 
-  // What a writer that does not take the lock appended to the old file since it was read, up to the
-  // rename, goes after the new content: a busy BBS appends faster than a big DIR file is read
+  // What a writer that does not take the lock appended to the old file since it was held, up to
+  // the rename, goes after the new content: a busy BBS appends faster than a big DIR file is read
   // again. Past the commit point nothing may fail, so this is done as far as it can be.
   void keepLateAppends() {
     struct stat old {};
@@ -199,7 +257,7 @@ class HostReplacement : public FileReplacement {
   std::string target_;
   std::string copyHost_;
   std::string copyDosPath_;
-  HostFile original_;
+  HeldOriginal original_;
   Descriptor copyFd_;
   std::unique_ptr<HostFile> copy_;
   bool committed_ = false;

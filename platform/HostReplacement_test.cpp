@@ -121,6 +121,23 @@ TEST(HostReplacement, AppendsMadeMeanwhileAreKeptAnyOtherChangeIsReadAgain) {
   }
 }
 
+// The BBS may append while the file is still being read: what it appended is left to the commit,
+// which puts it after the new content once, whole.
+TEST(HostReplacement, TheOriginalEndsWhereItEndedWhenItWasHeld) {
+  TempDrive drive;
+  drive.put("PCB/UPLOAD.DIR", "A.ZIP  1\r\nB.ZIP  2\r\n");
+  auto replacement = drive.fs().openForReplacement("C:\\PCB\\UPLOAD.DIR", 1s);
+  DosFile& original = replacement->original();
+  char start[7];
+  ASSERT_EQ(original.read(start), sizeof start);
+  std::ofstream(drive.host("PCB/UPLOAD.DIR"), std::ios::app | std::ios::binary) << "BBS.ZIP  3\r\n";
+  const std::string old = std::string(start, sizeof start) + readAll(original);
+  replacement->createCopy().write(old + "NEW.ZIP  4\r\n");
+  ASSERT_TRUE(replacement->commit());
+  replacement.reset();
+  EXPECT_EQ(drive.read("PCB/UPLOAD.DIR"), "A.ZIP  1\r\nB.ZIP  2\r\nNEW.ZIP  4\r\nBBS.ZIP  3\r\n");
+}
+
 TEST(HostReplacement, OneHolderAtATimeAndTheNextHoldsTheNewFile) {
   TempDrive drive;
   drive.put("PCB/UPLOAD.DIR", "old\r\n");
