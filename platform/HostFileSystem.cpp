@@ -1,7 +1,6 @@
 #include "platform/HostFileSystem.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include "platform/DosPath.h"
 #include "platform/HostErrors.h"
 #include "platform/HostFile.h"
+#include "platform/HostLock.h"
 #include "platform/HostNames.h"
 #include "platform/HostReplacement.h"
 
@@ -60,35 +60,11 @@ void setModificationTime(const std::string& host, std::string_view path,
 // An flock on an open descriptor: it lasts while the descriptor is open.
 class HostPathLock : public PathLock {
  public:
-  explicit HostPathLock(int fd) : fd_(fd) {}
-  ~HostPathLock() override { ::close(fd_); }
-  HostPathLock(const HostPathLock&) = delete;
-  HostPathLock& operator=(const HostPathLock&) = delete;
+  explicit HostPathLock(Descriptor fd) : fd_(std::move(fd)) {}
 
  private:
-  int fd_;
+  Descriptor fd_;
 };
-
-bool sameInode(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Takes the lock on `fd` without waiting; false when another holds it.
-bool lockedAtOnce(int fd, std::string_view path) {
-  for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      return true;
-    }
-    if (errno == EWOULDBLOCK) {
-      return false;
-    }
-    if (errno != EINTR) {
-      const int error = errno;
-      ::close(fd);
-      raiseErrno(error, std::string(path));
-    }
-  }
-}
 
 // Files answer every mask; directories only one that asks for them.
 bool answersMask(HostKind kind, int attributeMask) {
@@ -448,26 +424,17 @@ std::unique_ptr<PathLock> HostFileSystem::tryLock(std::string_view path) {
     return nullptr;
   }
   // Read-only, and never blocking: the lock needs no more, whatever the path names.
-  const int fd = ::open(resolved.host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
+  Descriptor fd(::open(resolved.host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) {
     if (errno == ENOENT) {
       return nullptr;
     }
     raiseErrno(errno, std::string(path));
   }
-  if (!lockedAtOnce(fd, path)) {
-    ::close(fd);
+  if (!lockAtOnce(fd.get(), std::string(path)) || !stillNamed(fd.get(), resolved.host)) {
     return nullptr;
   }
-  // The holder we waited for may have removed or replaced what we opened before it let go.
-  struct stat locked {};
-  struct stat named {};
-  if (::fstat(fd, &locked) != 0 || ::stat(resolved.host.c_str(), &named) != 0 ||
-      !sameInode(locked, named)) {
-    ::close(fd);
-    return nullptr;
-  }
-  return std::make_unique<HostPathLock>(fd);
+  return std::make_unique<HostPathLock>(std::move(fd));
 }
 
 }  // namespace quillet

@@ -1,7 +1,6 @@
 #include "platform/HostReplacement.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "platform/DosError.h"
 #include "platform/HostErrors.h"
 #include "platform/HostFile.h"
+#include "platform/HostLock.h"
 
 namespace quillet {
 
@@ -24,41 +24,6 @@ namespace {
 
 constexpr auto kLockPoll = std::chrono::milliseconds(20);
 constexpr const char* kCopySuffix = ".$$$";
-
-// Closes a descriptor on every way out, unless released.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  Descriptor(Descriptor&& other) noexcept : fd_(other.release()) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    if (this != &other) {
-      Descriptor old(fd_);
-      fd_ = other.release();
-    }
-    return *this;
-  }
-
-  int get() const { return fd_; }
-  int release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
-
-bool sameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 // The same file, as it was (length and modification time) or longer: a writer that does not take
 // the lock, such as the BBS recording an upload, appends to it. Anything else (another file put in
@@ -279,19 +244,14 @@ std::unique_ptr<FileReplacement> holdForReplacement(const std::string& host,
     if (!S_ISREG(state.st_mode) || !mayWrite(target, state)) {
       raiseDosError(dos_error::kPathFileAccessError, dosPath);
     }
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK && errno != EINTR) {
-        raiseErrno(errno, dosPath);
-      }
+    if (!lockAtOnce(fd.get(), dosPath)) {
       if (std::chrono::steady_clock::now() >= deadline) {
         raiseDosError(dos_error::kPathFileAccessError, dosPath);
       }
       std::this_thread::sleep_for(kLockPoll);
       continue;
     }
-    // The holder before may have put a new file in place while this one waited for the lock.
-    struct stat named {};
-    if (::stat(target.c_str(), &named) != 0 || !sameFile(named, state)) {
+    if (!stillNamed(fd.get(), target)) {
       continue;
     }
     // The state the file is read in, against which the commit checks that nobody changed it.
