@@ -54,17 +54,10 @@ std::set<pid_t> treeOf(pid_t root) {
   return tree;
 }
 
-// Whether the process runs on: neither stopped, nor ended, nor gone. /proc/PID/stat reads
-// "PID (NAME) STATE ...", where the name may hold blanks and parentheses.
+// Whether the process runs on: neither stopped, nor ended, nor gone.
 bool runsOn(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const auto nameEnd = line.rfind(')');
-  if (nameEnd == std::string::npos || nameEnd + 2 >= line.size()) {
-    return false;
-  }
-  return std::string_view("TtZX").find(line[nameEnd + 2]) == std::string_view::npos;
+  const char state = testing::processState(pid);
+  return state != '\0' && std::string_view("TtZX").find(state) == std::string_view::npos;
 }
 
 }  // namespace

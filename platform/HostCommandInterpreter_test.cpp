@@ -15,11 +15,13 @@
 #include <thread>
 
 #include "platform/DosError.h"
+#include "platform/testing/ChildProcess.h"
 #include "platform/testing/TempDrive.h"
 
 namespace quillet {
 namespace {
 
+using testing::processState;
 using testing::readHostFile;
 using testing::TempDrive;
 
@@ -63,8 +65,8 @@ TEST(HostCommandInterpreter, TakesTheTimeLimitInWholeSecondsUpToADay) {
   EXPECT_EQ(archiverTimeLimit(""), kDefaultArchiverTimeLimit);
   EXPECT_EQ(archiverTimeLimit("1"), std::chrono::seconds(1));
   EXPECT_EQ(archiverTimeLimit("86400"), std::chrono::seconds(86400));
-  for (const char* malformed : {"0", "-5", "86401", "2m", " 30", "30 ", "1e3", "x",
-                                "99999999999999999999"}) {
+  for (const char* malformed :
+       {"0", "-5", "86401", "2m", " 30", "30 ", "1e3", "x", "99999999999999999999"}) {
     EXPECT_THROW(archiverTimeLimit(malformed), std::invalid_argument) << malformed;
   }
 }
@@ -79,7 +81,9 @@ HostCommandInterpreter scriptedShell(TempDrive& drive,
 // A number after `key=` in a command's report ("server=123 group=123").
 pid_t reported(const std::string& report, const std::string& key) {
   const auto at = report.find(key + "=");
-  return at == std::string::npos ? -1 : static_cast<pid_t>(std::stol(report.substr(at + key.size() + 1)));
+  return at == std::string::npos
+             ? -1
+             : static_cast<pid_t>(std::stol(report.substr(at + key.size() + 1)));
 }
 
 // Waits until the host file holds `text`; false when it does not within 20 seconds.
@@ -123,13 +127,10 @@ std::optional<int> waitForEnd(pid_t pid) {
 
 // Waits until a child of ours that was killed has become a zombie: its files are closed then.
 void waitUntilDead(pid_t pid) {
-  const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   for (;;) {
-    const std::string text = readHostFile(stat);
-    const auto state = text.rfind(") ");
-    if (state == std::string::npos || text[state + 2] == 'Z' ||
-        std::chrono::steady_clock::now() > deadline) {
+    const char state = processState(pid);
+    if (state == '\0' || state == 'Z' || std::chrono::steady_clock::now() > deadline) {
       return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -183,12 +184,12 @@ TEST(HostCommandInterpreter, SendsOutputWhereTheRedirectionSays) {
     std::string expected;  // ARCINFO.LST afterwards
   };
   const Case cases[] = {
-      {"arc 1 > ARCINFO.LST", first},                  // made
-      {"arc 2 > C:\\QUILLET\\ARCINFO.LST", second},    // replaced
-      {"arc 1 >> ARCINFO.LST", second + first},        // appended to
-      {"arc 2 > NUL", second + first},                 // discarded
-      {"arc 2 > nul", second + first},                 // in any letter case
-      {"arc 2", second + first},                       // no redirection: discarded
+      {"arc 1 > ARCINFO.LST", first},                // made
+      {"arc 2 > C:\\QUILLET\\ARCINFO.LST", second},  // replaced
+      {"arc 1 >> ARCINFO.LST", second + first},      // appended to
+      {"arc 2 > NUL", second + first},               // discarded
+      {"arc 2 > nul", second + first},               // in any letter case
+      {"arc 2", second + first},                     // no redirection: discarded
   };
   for (const auto& c : cases) {
     EXPECT_EQ(shell.run(c.line), 3) << c.line;
@@ -270,9 +271,9 @@ TEST(HostCommandInterpreter, QuilletKilledLeavesNoServerBehind) {
     const char* line;
     const char* output;
   };
-  for (const Case c : {Case{"ARC PID > C:\\IDLE.LST", "IDLE.LST"},
-                       Case{"ARC SLOW > C:\\BUSY.LST", "BUSY.LST"},
-                       Case{"ARC HANG > C:\\HUNG.LST", "HUNG.LST"}}) {
+  for (const Case c :
+       {Case{"ARC PID > C:\\IDLE.LST", "IDLE.LST"}, Case{"ARC SLOW > C:\\BUSY.LST", "BUSY.LST"},
+        Case{"ARC HANG > C:\\HUNG.LST", "HUNG.LST"}}) {
     const pid_t quillet = startQuillet([&drive, &c] {
       auto shell = scriptedShell(drive);
       shell.run(c.line);

@@ -90,6 +90,13 @@ ProgramOutcome RunningProgram::wait() {
   return outcome;
 }
 
+char processState(pid_t pid) {
+  // "PID (NAME) STATE ...", where the name may hold blanks and parentheses.
+  const std::string text = readHostFile("/proc/" + std::to_string(pid) + "/stat");
+  const auto nameEnd = text.rfind(") ");
+  return nameEnd == std::string::npos || nameEnd + 2 >= text.size() ? '\0' : text[nameEnd + 2];
+}
+
 ProgramOutcome runProgram(const ProgramStart& start) {
   return RunningProgram(start).wait();
 }

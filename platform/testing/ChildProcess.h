@@ -51,6 +51,9 @@ class RunningProgram {
   int status_ = 0;
 };
 
+// The state letter /proc shows for a process ('R', 'S', 'T', 'Z'...), or '\0' when it is gone.
+char processState(pid_t pid);
+
 // Runs the program to its end.
 ProgramOutcome runProgram(const ProgramStart& start);
 
