@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
         });
   }
   const sigset_t signalsBefore = dosarc::holdTerminationSignals();
+  // An add first clears away what killed adds left beside its archive.
+  dosarc::clearFolderBeforeAdd(arguments);
   const int status = runCommand(arguments);
   sigprocmask(SIG_SETMASK, &signalsBefore, nullptr);
   return status;
