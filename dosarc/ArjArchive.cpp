@@ -78,6 +78,25 @@ std::string runArjExtract(const std::string& archiveBytes, std::string_view name
   return onlyFileIn(output, name);
 }
 
+// Whether arj writes the member out as its packed bytes stand, so that reading them here gives
+// what running arj gives: a stored member that arj neither skips nor holds back for the sake of
+// the whole archive.
+bool arjCopiesAsStored(const ArjHeaders& headers, const ArjMember& member) {
+  return member.isStored() && !member.needsNewerArj() && headers.arjExtractsPlainly();
+}
+
+// The member's content as arj extracts it. A stored member is read here, without a process: its
+// packed bytes, whatever size the header declares (requireIntact judges that), and refused past
+// the limit at which arj would have been stopped.
+std::string memberData(std::string_view bytes, const ArjHeaders& headers, const ArjMember& member,
+                       std::string_view name) {
+  if (!arjCopiesAsStored(headers, member)) {
+    return runArjExtract(singleMemberArchive(bytes, headers, member), name);
+  }
+  requireSmallEnough(name, member.packedSize);
+  return std::string(bytes.substr(member.end - member.packedSize, member.packedSize));
+}
+
 // The archive without its root members of the given name, in any letter case.
 std::string withoutMembersNamed(std::string_view bytes, const ArjHeaders& headers,
                                 std::string_view name) {
@@ -125,7 +144,7 @@ std::optional<ExtractedMember> arjExtract(const std::filesystem::path& archive,
     return std::nullopt;
   }
   requireUsable(*member, name);
-  std::string data = runArjExtract(singleMemberArchive(bytes, headers, *member), name);
+  std::string data = memberData(bytes, headers, *member, name);
   requireIntact(name, data.size(), member->originalSize, decode::crc32(data) == member->crc);
   return ExtractedMember{std::move(data), unixFromStamp(member->stamp())};
 }
@@ -146,8 +165,9 @@ void arjWriteAdded(const std::filesystem::path& archive, const AddedFile& file,
 
 }  // namespace
 
-// ARJ archives: headers read by our own code (for the listing and the checks), members
-// extracted and added by the Debian arj program, which alone covers every ARJ method.
+// ARJ archives: headers read by our own code (for the listing and the checks), and stored members
+// too; the other members extracted, and members added, by the Debian arj program, which alone
+// covers every ARJ method.
 std::unique_ptr<ArchiveKind> makeArjKind() {
   return makeKind({arjMembers, arjExtract, arjListing, arjWriteAdded});
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "dosarc/testing/KindFixtures.h"
 #include "dosarc/testing/TestSupport.h"
 
 namespace dosarc {
@@ -61,6 +63,80 @@ TEST_F(ArjEndToEnd, ExtractsTheRootMemberInAnyCase) {
   EXPECT_EQ(modificationTime(scratch.work() / "FILE_ID.DIZ"),
             modificationTime(source / "file_id.diz"));
   EXPECT_EQ(fs::directory_iterator(scratch.work())->path().filename(), "FILE_ID.DIZ");
+}
+
+// dosarc reads stored members itself rather than through arj. Whatever the member's header and
+// the archive's say, a member comes out as arj extracts it, or counts as absent where arj holds it
+// back, where its size or CRC is wrong, or where it is encrypted, split or too large.
+TEST_F(ArjEndToEnd, StoredMembersComeOutAsArjExtractsThemOrNotAtAll) {
+  writeDatedFile(source, "FILE_ID.DIZ", "A stored description\r\n", 1994, 3, 14);
+  writeHostFile(source / "FLOOD.BIN", std::string(70 * 1024, 'A'));  // more than 64 KiB
+  const fs::path archive = arjOf({"FILE_ID.DIZ", "FLOOD.BIN"}, {"-m0"});
+  const std::string stored = readHostFile(archive);
+  using Change = std::function<void(std::string&)>;
+  struct Case {
+    std::string what;
+    Change mainHeader;  // of the archive; none when empty
+    Change member;      // of the extracted member's header; none when empty
+    bool comesOut;
+    std::string name = "FILE_ID.DIZ";
+  };
+  // Changes of a basic header: offset 2 the version to extract, 4 the flags, 6 the file type,
+  // 16 the original size, 20 the CRC-32, 28 and 29 a member's chapters, 29 the archive's last one.
+  const auto set = [](std::size_t at, char value) -> Change {
+    return [=](std::string& basic) { basic[at] = value; };
+  };
+  const auto mark = [](std::size_t at, char bits) -> Change {
+    return [=](std::string& basic) { basic[at] = static_cast<char>(basic[at] | bits); };
+  };
+  const auto setU32 = [](std::size_t at, std::uint32_t value) -> Change {
+    return [=](std::string& basic) { putU32(basic, at, value); };
+  };
+  const auto chapters = [](char chapter) -> Change {
+    return [=](std::string& basic) { basic[28] = basic[29] = chapter; };
+  };
+  const std::uint32_t size = 22;
+  const Case cases[] = {
+      {"as arj stored it", {}, {}, true},
+      {"marked as text", {}, set(6, 1), true},
+      {"for arj 3.10 itself", {}, set(2, 11), true},
+      {"for a newer ARJ", {}, set(2, 12), false},
+      {"in the last chapter", set(29, 2), chapters(2), true},
+      {"in an earlier chapter", set(29, 2), chapters(1), false},
+      {"in an archive of an ANSI code page", mark(4, 0x02), {}, false},
+      {"in an archive with a security envelope", mark(4, 0x40), {}, false},
+      {"garbled", {}, mark(4, 0x01), false},
+      {"continued in another volume", {}, mark(4, 0x04), false},
+      {"declaring fewer bytes than it holds", {}, setU32(16, size - 1), false},
+      {"declaring more bytes than it holds", {}, setU32(16, size + 1), false},
+      {"with another CRC", {}, setU32(20, 0x12345678), false},
+      {"holding more than 64 KiB, declaring 100 bytes", {}, setU32(16, 100), false, "FLOOD.BIN"},
+  };
+  const fs::path byArj = scratch.root() / "arj";
+  for (const Case& change : cases) {
+    SCOPED_TRACE(change.what);
+    fs::remove_all(scratch.work());
+    fs::create_directory(scratch.work());
+    std::string bytes = stored;
+    if (change.mainHeader) {
+      bytes = patchArjHeader(bytes, 0, change.mainHeader);
+    }
+    if (change.member) {
+      bytes = patchArjMember(bytes, change.name == "FILE_ID.DIZ" ? 0 : 1, change.member);
+    }
+    writeHostFile(archive, bytes);
+    const ProgramOutcome run =
+        runDosarc({"ARJ", "E", "-e", archive.string(), change.name}, scratch.work());
+    if (!change.comesOut) {
+      expectFailureLeftNothing(run, scratch.work());
+      continue;
+    }
+    ASSERT_EQ(run.status, 0) << run.err;
+    fs::remove_all(byArj);
+    fs::create_directories(byArj);
+    ASSERT_EQ(runTool({"arj", "e", "-y", "-i", archive.string(), change.name}, byArj).status, 0);
+    EXPECT_EQ(readHostFile(scratch.work() / change.name), readHostFile(byArj / change.name));
+  }
 }
 
 TEST_F(ArjEndToEnd, AddReplacesEveryCaseVariantAndArjAgrees) {

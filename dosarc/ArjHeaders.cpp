@@ -18,9 +18,15 @@ constexpr std::uint8_t kTypeText = 1;
 constexpr std::uint8_t kTypeMainHeader = 2;
 
 constexpr std::uint8_t kFlagGarbled = 0x01;
+constexpr std::uint8_t kFlagAnsiCodePage = 0x02;  // main header only
 constexpr std::uint8_t kFlagVolume = 0x04;
 constexpr std::uint8_t kFlagExtFile = 0x08;
+constexpr std::uint8_t kFlagSecured = 0x40;  // main header only
 constexpr std::uint8_t kFlagAltName = 0x80;
+
+constexpr std::uint8_t kMethodStored = 0;
+// The version arj 3.10 gives itself; it skips members that ask for a later one.
+constexpr std::uint8_t kArjVersion = 11;
 
 // One header block: the basic header (checked by its CRC) and the end of its extended headers.
 struct HeaderBlock {
@@ -69,6 +75,7 @@ std::string nameIn(std::string_view basic) {
 
 ArjMember memberFrom(std::string_view basic) {
   ArjMember member;
+  member.extractVersion = readU8(basic, 2);
   member.hostOs = readU8(basic, 3);
   member.flags = readU8(basic, 4);
   member.method = readU8(basic, 5);
@@ -105,6 +112,14 @@ bool ArjMember::isRegularFile() const {
   return fileType == kTypeBinary || fileType == kTypeText;
 }
 
+bool ArjMember::isStored() const {
+  return method == kMethodStored;
+}
+
+bool ArjMember::needsNewerArj() const {
+  return extractVersion > kArjVersion;
+}
+
 bool ArjHeaders::isEncrypted() const {
   if ((mainFlags & kFlagGarbled) != 0) {
     return true;
@@ -133,6 +148,10 @@ bool ArjHeaders::hasDualNames() const {
   return (mainFlags & kFlagAltName) != 0;
 }
 
+bool ArjHeaders::arjExtractsPlainly() const {
+  return (mainFlags & (kFlagAnsiCodePage | kFlagSecured | kFlagAltName)) == 0 && lastChapter == 0;
+}
+
 ArjHeaders parseArjHeaders(std::string_view bytes) {
   const HeaderBlock main = readHeaderBlock(bytes, 0);
   if (main.basic.empty() || readU8(main.basic, 6) != kTypeMainHeader) {
@@ -140,6 +159,7 @@ ArjHeaders parseArjHeaders(std::string_view bytes) {
   }
   ArjHeaders headers;
   headers.mainFlags = readU8(main.basic, 4);
+  headers.lastChapter = readU8(main.basic, 29);
   headers.mainHeaderEnd = main.end;
   std::size_t offset = main.end;
   for (;;) {

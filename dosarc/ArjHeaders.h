@@ -17,6 +17,8 @@ struct ArjMember {
   std::size_t start = 0;  // offset of the header's 60 EA
   std::size_t end = 0;    // offset just after the member's data
   std::string name;       // stored name, directory included
+  // The oldest ARJ version that extracts the member.
+  std::uint8_t extractVersion = 0;
   std::uint8_t hostOs = 0;
   std::uint8_t flags = 0;
   std::uint8_t method = 0;
@@ -31,11 +33,15 @@ struct ArjMember {
   bool isEncrypted() const;
   bool isSplit() const;  // continued from or into another volume
   bool isRegularFile() const;
+  bool isStored() const;
+  // Whether the member needs a newer ARJ than arj 3.10, which skips it.
+  bool needsNewerArj() const;
 };
 
 struct ArjHeaders {
   std::size_t mainHeaderEnd = 0;  // offset just after the main header and its extensions
   std::uint8_t mainFlags = 0;
+  std::uint8_t lastChapter = 0;  // 0 unless the archive keeps chapters (arj ac)
   std::vector<ArjMember> members;
   std::size_t endMarker = 0;  // offset of the empty header that ends the archive
 
@@ -44,6 +50,11 @@ struct ArjHeaders {
   // The main header's ALTNAME flag: names kept twice, which arj 3.10 then adds without a name
   // that it or anyone reads back.
   bool hasDualNames() const;
+  // Whether arj 3.10 extracts members with no condition set by the whole archive. It refuses one
+  // marked with an ANSI code page (without -hy) and one with dual names that it cannot open,
+  // verifies a security envelope first, and of a chapter archive extracts the members of the last
+  // chapter only.
+  bool arjExtractsPlainly() const;
 };
 
 // Walks the whole chain, checking every header's CRC and that every member's data lies inside

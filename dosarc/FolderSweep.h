@@ -23,4 +23,10 @@ class FolderSweep {
   std::unordered_set<std::string> cleared_;
 };
 
+// The same for a one-shot dosarc, which has no server to remember folders: clears the folder of
+// the archive when the command line `arguments` (run in the current directory) is an add, the one
+// command that writes beside archives. Lists, extracts and command lines that name no archive
+// read no folder.
+void clearFolderBeforeAdd(std::span<const std::string> arguments);
+
 }  // namespace dosarc

@@ -9,7 +9,6 @@
 #include <random>
 
 #include "ArcStoredMember.h"
-#include "ArjHeaders.h"
 #include "LittleEndian.h"
 #include "LzhStoredMember.h"
 #include "PakTrailer.h"
@@ -58,20 +57,6 @@ void makePak(const fs::path& archive, const Files& files) {
     bytes += arcStoredMember(AddedFile{name, data, 0});
   }
   writeHostFile(archive, bytes + std::string("\x1A\x00", 2) + pakTrailerBytes({}));
-}
-
-// Changes the basic header of member `index` and puts its CRC right again.
-std::string patchArjMember(std::string bytes, std::size_t index,
-                           const std::function<void(std::string&)>& change) {
-  const ArjMember member = parseArjHeaders(bytes).members.at(index);
-  const std::size_t size = readU16(bytes, member.start + 2);
-  std::string basic = bytes.substr(member.start + 4, size);
-  change(basic);
-  bytes.replace(member.start + 4, size, basic);
-  std::string crc;
-  appendU32(crc, decode::crc32(basic));
-  bytes.replace(member.start + 4 + size, 4, crc);
-  return bytes;
 }
 
 // arj cannot store such names, so members are stored under stand-ins of the same length and

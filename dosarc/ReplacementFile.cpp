@@ -77,7 +77,7 @@ struct CloseDirectory {
 };
 
 // Clears the leftovers of killed writers from the folder. When another dosarc is creating a copy
-// there just now, the folder's lock is busy and the clearing waits for a later replacement.
+// there just now, the folder's lock is busy and the clearing waits for a later sweep.
 void removeAbandonedCopiesIn(int folder) {
   const FolderLock exclusive(folder, LOCK_EX | LOCK_NB);
   if (!exclusive.held()) {
@@ -156,7 +156,6 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& original)
   if (!folder_.valid()) {
     throw DosarcError(failure("cannot open the folder", folder));
   }
-  removeAbandonedCopiesIn(folder_.get());
   copy_ = createLockedCopy(folder_.get(), folder, copyPath_);
 }
 

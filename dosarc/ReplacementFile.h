@@ -16,13 +16,13 @@ namespace dosarc {
 //
 // The copy carries an exclusive lock (flock) for as long as its writer lives; the kernel drops it
 // when the writer ends, however it ends. A copy without the lock is the leftover of a dosarc that
-// was killed, and the next replacement in the folder removes it. The folder's own lock (shared
-// while a copy is created and locked, exclusive while leftovers are removed) closes the moment
-// between the creation of a copy and its lock.
+// was killed, and removeAbandonedCopies removes it (see FolderSweep for when dosarc calls it). The
+// folder's own lock (shared while a copy is created and locked, exclusive while leftovers are
+// removed) closes the moment between the creation of a copy and its lock.
 class ReplacementFile {
  public:
-  // Opens `original` (a regular file) and creates the locked, empty copy beside it, after
-  // removing the leftovers of killed writers there. Throws DosarcError when it cannot.
+  // Opens `original` (a regular file) and creates the locked, empty copy beside it. Reads nothing
+  // else of the folder. Throws DosarcError when it cannot.
   explicit ReplacementFile(const std::filesystem::path& original);
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -56,9 +56,8 @@ class ReplacementFile {
 // Whether `name` has the form of a copy's name, ".dosarc-" and six letters or digits.
 bool isReplacementCopyName(std::string_view name);
 
-// Removes from `folder` the copies that no live writer holds, as a replacement there does first.
-// Leaves everything when another writer is creating a copy there just now, or when the folder
-// cannot be read.
+// Removes from `folder` the copies that no live writer holds. Leaves everything when another
+// writer is creating a copy there just now, or when the folder cannot be read.
 void removeAbandonedCopies(const std::filesystem::path& folder);
 
 }  // namespace dosarc

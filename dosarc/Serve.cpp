@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -152,6 +153,22 @@ bool reply(int channel, int status) {
 }
 
 }  // namespace
+
+int servedChannel(std::span<const std::string> arguments) {
+  if (arguments.size() != 2 || arguments[0] != "--serve") {
+    return -1;
+  }
+  int fd = -1;
+  const std::string& text = arguments[1];
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), fd);
+  int type = 0;
+  socklen_t length = sizeof type;
+  if (error != std::errc() || end != text.data() + text.size() || fd < 0 ||
+      ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_SEQPACKET) {
+    return -1;
+  }
+  return fd;
+}
 
 sigset_t holdTerminationSignals() {
   sigset_t stopping;

@@ -22,6 +22,10 @@ using CommandRunner = std::function<int(std::span<const std::string>)>;
 // throw.
 using RequestHook = std::function<void(const std::string&, std::span<const std::string>)>;
 
+// The descriptor named by the command line `--serve FD` (the program name excluded), when it is a
+// seqpacket socket; -1 for any other command line.
+int servedChannel(std::span<const std::string> arguments);
+
 // `dosarc --serve FD`: the warm dosarc that quillet keeps for a whole run. It reads requests from
 // the Unix seqpacket socket `channel`, one message each: NUL-terminated strings, the host
 // directory to run in and then the command's arguments, with the descriptor of the command's

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <sstream>
 
-#include "ZipShapes.h"
 #include "dosarc/testing/TestSupport.h"
+#include "dosarc/testing/ZipShapes.h"
 #include "platform/testing/TextAndErrors.h"
 
 namespace dosarc {

@@ -4,9 +4,7 @@
 // quillet keeps its end of the socket FD open.
 
 #include <signal.h>
-#include <sys/socket.h>
 
-#include <charconv>
 #include <iostream>
 #include <span>
 #include <string>
@@ -24,29 +22,12 @@ int runCommand(std::span<const std::string> arguments) {
   return status;
 }
 
-// The descriptor named by `--serve FD`, when it is a seqpacket socket; -1 otherwise.
-int servedChannel(std::span<const std::string> arguments) {
-  int fd = -1;
-  if (arguments.size() != 2) {
-    return -1;
-  }
-  const std::string& text = arguments[1];
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), fd);
-  int type = 0;
-  socklen_t length = sizeof type;
-  if (error != std::errc() || end != text.data() + text.size() || fd < 0 ||
-      ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_SEQPACKET) {
-    return -1;
-  }
-  return fd;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (!arguments.empty() && arguments.front() == "--serve") {
-    const int channel = servedChannel(arguments);
+    const int channel = dosarc::servedChannel(arguments);
     if (channel < 0) {
       std::cerr << "dosarc: --serve needs the number of a seqpacket socket descriptor\n";
       return 1;
@@ -60,6 +41,8 @@ int main(int argc, char** argv) {
         });
   }
   const sigset_t signalsBefore = dosarc::holdTerminationSignals();
+  // An add first clears away what killed adds left beside its archive.
+  dosarc::clearFolderBeforeAdd(arguments);
   const int status = runCommand(arguments);
   sigprocmask(SIG_SETMASK, &signalsBefore, nullptr);
   return status;

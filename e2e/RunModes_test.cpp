@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "dosarc/ZipShapes.h"
+#include "dosarc/testing/ZipShapes.h"
 #include "e2e/ArchiveKinds.h"
 #include "e2e/Bbs.h"
 #include "e2e/DirListing.h"

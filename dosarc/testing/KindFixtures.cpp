@@ -1,6 +1,7 @@
 #include "dosarc/testing/KindFixtures.h"
 
 #include "ArchiveKind.h"
+#include "ArjHeaders.h"
 #include "LittleEndian.h"
 #include "SqzStoredMember.h"
 #include "ZooLayout.h"
@@ -64,6 +65,24 @@ void patchSqzMember(std::string& bytes, std::size_t offset,
   change(fields);
   bytes[offset + 1] = static_cast<char>(decode::byteSum(fields));
   bytes.replace(offset + 2, size, fields);
+}
+
+std::string patchArjHeader(std::string bytes, std::size_t offset,
+                           const std::function<void(std::string&)>& change) {
+  const std::size_t size = readU16(bytes, offset + 2);
+  std::string basic = bytes.substr(offset + 4, size);
+  change(basic);
+  bytes.replace(offset + 4, size, basic);
+  std::string crc;
+  appendU32(crc, decode::crc32(basic));
+  bytes.replace(offset + 4 + size, 4, crc);
+  return bytes;
+}
+
+std::string patchArjMember(std::string bytes, std::size_t index,
+                           const std::function<void(std::string&)>& change) {
+  const std::size_t start = parseArjHeaders(bytes).members.at(index).start;
+  return patchArjHeader(std::move(bytes), start, change);
 }
 
 }  // namespace dosarc::test

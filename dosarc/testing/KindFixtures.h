@@ -44,4 +44,13 @@ void patchZooEntry(std::string& bytes, std::size_t offset,
 void patchSqzMember(std::string& bytes, std::size_t offset,
                     const std::function<void(std::string&)>& change);
 
+// Changes the ARJ basic header that starts at `offset` (the main header's at 0) and puts its CRC
+// right again.
+std::string patchArjHeader(std::string bytes, std::size_t offset,
+                           const std::function<void(std::string&)>& change);
+
+// The same for the basic header of member `index`.
+std::string patchArjMember(std::string bytes, std::size_t index,
+                           const std::function<void(std::string&)>& change);
+
 }  // namespace dosarc::test

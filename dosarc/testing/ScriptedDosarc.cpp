@@ -10,7 +10,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -59,10 +58,8 @@ int scriptedCommand(std::span<const std::string> arguments) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  int channel = -1;
-  if (arguments.size() != 2 || arguments[0] != "--serve" ||
-      std::from_chars(arguments[1].data(), arguments[1].data() + arguments[1].size(), channel)
-              .ec != std::errc()) {
+  const int channel = dosarc::servedChannel(arguments);
+  if (channel < 0) {
     std::cerr << "usage: scripted_dosarc --serve FD\n";
     return 2;
   }

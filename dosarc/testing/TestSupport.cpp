@@ -51,15 +51,8 @@ std::vector<std::string> Scratch::tree() const {
 
 void setLocalTime(const fs::path& path, int year, int month, int day, int hour, int minute,
                   int second) {
-  std::tm fields{};
-  fields.tm_year = year - 1900;
-  fields.tm_mon = month - 1;
-  fields.tm_mday = day;
-  fields.tm_hour = hour;
-  fields.tm_min = minute;
-  fields.tm_sec = second;
-  fields.tm_isdst = -1;
-  const std::time_t time = std::mktime(&fields);
+  const std::time_t time =
+      quillet::testing::hostTimeOf({year, month, day, hour, minute, second}).seconds;
   const struct timespec times[2] = {{time, 0}, {time, 0}};
   ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
